@@ -1,0 +1,7 @@
+#include "Registers.h"
+
+QString UniqueIdentifierOf(const Register& reg)
+{
+    const RegisterInformationPtr information = reg.GetInformation();
+    return information ? information->UniqueIdentifier : QString();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "CliCommon.h"
+
+// Each subcommand of pandrel-cli: takes its arguments, prints its result, returns the exit
+// status. Failures are raised as `CliError`.
+int RunDescribe(CliArguments& arguments);

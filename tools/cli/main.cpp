@@ -1,0 +1,49 @@
+#include "Commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+const std::map<QString, std::function<int(CliArguments&)>>& CommandTable()
+{
+    static const std::map<QString, std::function<int(CliArguments&)>> table{
+        {QStringLiteral("describe"), RunDescribe},
+    };
+    return table;
+}
+
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "error: %s\n", message.toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || !CommandTable().contains(arguments.front())) {
+        QStringList names;
+        for (const auto& entry : CommandTable()) {
+            names << entry.first;
+        }
+        PrintError(QStringLiteral("usage: pandrel-cli <%1> [arguments]").arg(names.join(QLatin1Char('|'))));
+        return 1;
+    }
+    const QString name = arguments.takeFirst();
+    CliArguments commandArguments(arguments);
+    try {
+        return CommandTable().at(name)(commandArguments);
+    } catch (const CliError& error) {
+        PrintError(QString::fromUtf8(error.what()));
+        return error.ExitStatus;
+    } catch (const std::exception& error) {
+        PrintError(QString::fromUtf8(error.what()));
+        return 1;
+    }
+}
