@@ -1,0 +1,12 @@
+#pragma once
+
+#include "descriptions/XmlAccess.h"
+#include "model/Device.h"
+
+// Reader of version 1 device descriptions.
+namespace CDeviceDescriptionV1Parser {
+
+// Builds the device from the root element "Device"; an unreadable file raises DescriptionError.
+Device ReadDevice(const XmlElement& root);
+
+} // namespace CDeviceDescriptionV1Parser
