@@ -2,8 +2,7 @@
 
 namespace {
 
-int DigitValue(char16_t c)
-{
+int DigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9') {
         return c - u'0';
     }
@@ -18,15 +17,15 @@ int DigitValue(char16_t c)
 
 } // namespace
 
-std::optional<std::int32_t> ParseInteger(const QString& text)
-{
+std::optional<std::int32_t> ParseInteger(const QString& text) {
     qsizetype position = 0;
     const qsizetype length = text.size();
     while (position < length && text[position] == QLatin1Char(' ')) {
         ++position;
     }
     bool negative = false;
-    if (position < length && (text[position] == QLatin1Char('-') || text[position] == QLatin1Char('+'))) {
+    if (position < length &&
+        (text[position] == QLatin1Char('-') || text[position] == QLatin1Char('+'))) {
         negative = text[position] == QLatin1Char('-');
         ++position;
     }
@@ -34,7 +33,8 @@ std::optional<std::int32_t> ParseInteger(const QString& text)
     if (position < length && text[position] == QLatin1Char('$')) {
         base = 16;
         ++position;
-    } else if (position < length && (text[position] == QLatin1Char('x') || text[position] == QLatin1Char('X'))) {
+    } else if (position < length &&
+               (text[position] == QLatin1Char('x') || text[position] == QLatin1Char('X'))) {
         base = 16;
         ++position;
     } else if (position + 1 < length && text[position] == QLatin1Char('0') &&
@@ -52,7 +52,8 @@ std::optional<std::int32_t> ParseInteger(const QString& text)
         if (value < 0 || value >= base) {
             return std::nullopt;
         }
-        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(value);
+        magnitude =
+            magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(value);
         if (magnitude > limit) {
             return std::nullopt;
         }
@@ -65,8 +66,7 @@ std::optional<std::int32_t> ParseInteger(const QString& text)
     return value;
 }
 
-std::optional<bool> ParseBoolean(const QString& text)
-{
+std::optional<bool> ParseBoolean(const QString& text) {
     if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
         return true;
     }

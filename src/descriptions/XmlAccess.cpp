@@ -10,29 +10,30 @@ namespace {
 // for a text-only element; white-space-only text is dropped, as the readers expect.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments;
 
-QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
+QString FromUtf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
-QString XmlElement::Name() const { return FromUtf8(node_.name()); }
+QString XmlElement::Name() const {
+    return FromUtf8(node_.name());
+}
 
-bool XmlElement::HasAttribute(const char* name) const
-{
+bool XmlElement::HasAttribute(const char* name) const {
     return static_cast<bool>(node_.attribute(name));
 }
 
-QString XmlElement::Attribute(const char* name) const
-{
+QString XmlElement::Attribute(const char* name) const {
     const pugi::xml_attribute attribute = node_.attribute(name);
     if (!attribute) {
-        throw DescriptionError(QStringLiteral("%1: missing attribute \"%2\"")
-                                   .arg(Path(), FromUtf8(name)));
+        throw DescriptionError(
+            QStringLiteral("%1: missing attribute \"%2\"").arg(Path(), FromUtf8(name)));
     }
     return FromUtf8(attribute.value());
 }
 
-std::vector<XmlNode> XmlElement::ChildNodes() const
-{
+std::vector<XmlNode> XmlElement::ChildNodes() const {
     std::vector<XmlNode> nodes;
     for (pugi::xml_node child : node_.children()) {
         XmlNodeKind kind = XmlNodeKind::Other;
@@ -46,8 +47,7 @@ std::vector<XmlNode> XmlElement::ChildNodes() const
     return nodes;
 }
 
-std::vector<XmlElement> XmlElement::ChildElements() const
-{
+std::vector<XmlElement> XmlElement::ChildElements() const {
     std::vector<XmlElement> elements;
     for (pugi::xml_node child : node_.children()) {
         if (child.type() == pugi::node_element) {
@@ -57,10 +57,11 @@ std::vector<XmlElement> XmlElement::ChildElements() const
     return elements;
 }
 
-bool XmlElement::HasChildNodes() const { return static_cast<bool>(node_.first_child()); }
+bool XmlElement::HasChildNodes() const {
+    return static_cast<bool>(node_.first_child());
+}
 
-XmlElement XmlElement::FirstChildElement() const
-{
+XmlElement XmlElement::FirstChildElement() const {
     for (pugi::xml_node child : node_.children()) {
         if (child.type() == pugi::node_element) {
             return XmlElement(child);
@@ -69,12 +70,15 @@ XmlElement XmlElement::FirstChildElement() const
     return {};
 }
 
-XmlElement XmlElement::FirstChild(const char* name) const { return XmlElement(node_.child(name)); }
+XmlElement XmlElement::FirstChild(const char* name) const {
+    return XmlElement(node_.child(name));
+}
 
-bool XmlElement::HasChild(const char* name) const { return static_cast<bool>(node_.child(name)); }
+bool XmlElement::HasChild(const char* name) const {
+    return static_cast<bool>(node_.child(name));
+}
 
-QString XmlElement::Text() const
-{
+QString XmlElement::Text() const {
     QString text;
     for (pugi::xml_node child : node_.children()) {
         switch (child.type()) {
@@ -92,14 +96,12 @@ QString XmlElement::Text() const
     return text;
 }
 
-bool XmlElement::IsTextOnly() const
-{
+bool XmlElement::IsTextOnly() const {
     const pugi::xml_node first = node_.first_child();
     return first && first.type() == pugi::node_pcdata && !first.next_sibling();
 }
 
-QString XmlElement::Path() const
-{
+QString XmlElement::Path() const {
     if (!node_) {
         return QStringLiteral("(missing element)");
     }
@@ -123,8 +125,7 @@ QString XmlElement::Path() const
     return path;
 }
 
-std::unique_ptr<XmlDocument> XmlDocument::LoadFile(const QString& path)
-{
+std::unique_ptr<XmlDocument> XmlDocument::LoadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw DescriptionError(QStringLiteral("%1: %2").arg(path, file.errorString()));
@@ -134,15 +135,13 @@ std::unique_ptr<XmlDocument> XmlDocument::LoadFile(const QString& path)
     return document;
 }
 
-std::unique_ptr<XmlDocument> XmlDocument::LoadText(const QByteArray& text)
-{
+std::unique_ptr<XmlDocument> XmlDocument::LoadText(const QByteArray& text) {
     std::unique_ptr<XmlDocument> document(new XmlDocument);
     document->Parse(text, QStringLiteral("(text)"));
     return document;
 }
 
-void XmlDocument::Parse(const QByteArray& bytes, const QString& origin)
-{
+void XmlDocument::Parse(const QByteArray& bytes, const QString& origin) {
     const pugi::xml_parse_result result = document_.load_buffer(
         bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions, pugi::encoding_auto);
     if (!result) {
@@ -156,4 +155,6 @@ void XmlDocument::Parse(const QByteArray& bytes, const QString& origin)
     }
 }
 
-XmlElement XmlDocument::Root() const { return XmlElement(document_.document_element()); }
+XmlElement XmlDocument::Root() const {
+    return XmlElement(document_.document_element());
+}

@@ -24,7 +24,8 @@ struct XmlNode {
 class XmlElement {
 public:
     XmlElement() = default;
-    explicit XmlElement(pugi::xml_node node) : node_(node) {}
+    explicit XmlElement(pugi::xml_node node)
+        : node_(node) {}
 
     bool IsNull() const { return !node_; }
     QString Name() const;

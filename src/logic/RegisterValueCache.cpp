@@ -10,23 +10,22 @@ struct CacheState {
     QHash<QString, std::int64_t> values;
 };
 
-CacheState& State()
-{
+CacheState& State() {
     static CacheState state;
     return state;
 }
 
 } // namespace
 
-void ClearRegisterValues() { State().values.clear(); }
+void ClearRegisterValues() {
+    State().values.clear();
+}
 
-void StoreRegisterValue(const QString& uniqueIdentifier, std::int64_t value)
-{
+void StoreRegisterValue(const QString& uniqueIdentifier, std::int64_t value) {
     State().values.insert(uniqueIdentifier, value);
 }
 
-std::int64_t GetRegisterValue(const QString& uniqueIdentifier)
-{
+std::int64_t GetRegisterValue(const QString& uniqueIdentifier) {
     return State().values.value(uniqueIdentifier, NoValue);
 }
 

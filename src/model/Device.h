@@ -16,8 +16,7 @@ struct DeviceIdentification {
     std::uint16_t HardwareVersion = 0;
     std::uint16_t FirmwareVersion = 0;
 
-    bool operator<(const DeviceIdentification& other) const
-    {
+    bool operator<(const DeviceIdentification& other) const {
         return DeviceIdentifier < other.DeviceIdentifier;
     }
 };
@@ -65,8 +64,10 @@ public:
     SerialParameters() = default;
     SerialParameters(std::vector<std::int32_t> baudRates, std::vector<std::int32_t> dataBits,
                      std::vector<std::int32_t> parities, std::vector<std::int32_t> stopBits)
-        : SupportedBaudRates(std::move(baudRates)), SupportedDataBits(std::move(dataBits)),
-          SupportedParities(std::move(parities)), SupportedStopBits(std::move(stopBits)) {}
+        : SupportedBaudRates(std::move(baudRates))
+        , SupportedDataBits(std::move(dataBits))
+        , SupportedParities(std::move(parities))
+        , SupportedStopBits(std::move(stopBits)) {}
 
     std::vector<std::int32_t> SupportedBaudRates;
     std::vector<std::int32_t> SupportedDataBits;
@@ -87,8 +88,10 @@ public:
     ModbusRTUParameters() = default;
     ModbusRTUParameters(std::int32_t defaultReadCommand, std::int32_t defaultWriteCommand,
                         bool allowsMultipleRead, bool allowsMultipleWrite)
-        : DefaultReadCommand(defaultReadCommand), DefaultWriteCommand(defaultWriteCommand),
-          AllowsMultipleRead(allowsMultipleRead), AllowsMultipleWrite(allowsMultipleWrite) {}
+        : DefaultReadCommand(defaultReadCommand)
+        , DefaultWriteCommand(defaultWriteCommand)
+        , AllowsMultipleRead(allowsMultipleRead)
+        , AllowsMultipleWrite(allowsMultipleWrite) {}
 
     std::int32_t DefaultReadCommand = 0;
     std::int32_t DefaultWriteCommand = 0;
@@ -107,7 +110,8 @@ public:
 class ModbusRTUCommand : public Command {
 public:
     ModbusRTUCommand() = default;
-    explicit ModbusRTUCommand(std::int32_t code) : Code(code) {}
+    explicit ModbusRTUCommand(std::int32_t code)
+        : Code(code) {}
 
     std::int32_t Code = 0; // Modbus function code
 };
@@ -116,13 +120,13 @@ template <typename T>
 using SharedList = std::shared_ptr<const std::vector<std::shared_ptr<const T>>>;
 
 template <typename T>
-SharedList<T> MakeSharedList(std::vector<std::shared_ptr<const T>> entries = {})
-{
+SharedList<T> MakeSharedList(std::vector<std::shared_ptr<const T>> entries = {}) {
     return std::make_shared<const std::vector<std::shared_ptr<const T>>>(std::move(entries));
 }
 
 struct Communication {
-    SharedList<CommunicationParameters> SupportedConfiguration = MakeSharedList<CommunicationParameters>();
+    SharedList<CommunicationParameters> SupportedConfiguration =
+        MakeSharedList<CommunicationParameters>();
     SharedList<ProtocolParameters> SupportedProtocols = MakeSharedList<ProtocolParameters>();
     SharedList<Command> SupportedCommands = MakeSharedList<Command>();
 };

@@ -17,8 +17,10 @@ public:
     RegisterInformation() = default;
     RegisterInformation(QString uniqueIdentifier, QString mnemonic, QString expandedName,
                         QString description)
-        : UniqueIdentifier(std::move(uniqueIdentifier)), Mnemonic(std::move(mnemonic)),
-          ExpandedName(std::move(expandedName)), Description(std::move(description)) {}
+        : UniqueIdentifier(std::move(uniqueIdentifier))
+        , Mnemonic(std::move(mnemonic))
+        , ExpandedName(std::move(expandedName))
+        , Description(std::move(description)) {}
     RegisterInformation(const RegisterInformation&) = default;
     RegisterInformation& operator=(const RegisterInformation&) = default;
     virtual ~RegisterInformation() = default;
@@ -33,7 +35,8 @@ class PhysicalInformation : public RegisterInformation {
 public:
     PhysicalInformation() = default;
     PhysicalInformation(RegisterInformation names, std::uint16_t address)
-        : RegisterInformation(std::move(names)), Address(address) {}
+        : RegisterInformation(std::move(names))
+        , Address(address) {}
 
     std::uint16_t Address = 0; // Modbus address
 };
@@ -67,8 +70,9 @@ public:
     Register() = default;
     Register(::SpecialDependency specialDependency, ::Constraints constraints,
              ::VisualFormatting visualFormatting)
-        : SpecialDependency(std::move(specialDependency)), Constraints(std::move(constraints)),
-          VisualFormatting(std::move(visualFormatting)) {}
+        : SpecialDependency(std::move(specialDependency))
+        , Constraints(std::move(constraints))
+        , VisualFormatting(std::move(visualFormatting)) {}
     Register(const Register&) = default;
     Register& operator=(const Register&) = default;
     virtual ~Register() = default;
@@ -84,7 +88,8 @@ class PhysicalRegister : public Register {
 public:
     PhysicalRegister() = default;
     PhysicalRegister(Register parts, PhysicalInformationPtr information)
-        : Register(std::move(parts)), PhysicalInformation(std::move(information)) {}
+        : Register(std::move(parts))
+        , PhysicalInformation(std::move(information)) {}
 
     RegisterInformationPtr GetInformation() const override { return PhysicalInformation; }
 
@@ -96,8 +101,9 @@ public:
     VirtualRegister() = default;
     VirtualRegister(Register parts, VirtualInformationPtr information,
                     ConcatenationListPtr composition)
-        : Register(std::move(parts)), VirtualInformation(std::move(information)),
-          Composition(std::move(composition)) {}
+        : Register(std::move(parts))
+        , VirtualInformation(std::move(information))
+        , Composition(std::move(composition)) {}
 
     RegisterInformationPtr GetInformation() const override { return VirtualInformation; }
 

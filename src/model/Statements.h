@@ -29,7 +29,8 @@ StatementPtr MakePlainStatement();
 class Expression : public Statement {
 public:
     Expression() = default;
-    explicit Expression(QString text) : Text(std::move(text)) {}
+    explicit Expression(QString text)
+        : Text(std::move(text)) {}
     QString ToString() const override;
 
     QString Text;
@@ -41,7 +42,9 @@ class IfConditional : public Conditional {
 public:
     IfConditional() = default;
     IfConditional(::Expression condition, StatementPtr then, StatementPtr otherwise)
-        : Condition(std::move(condition)), Then(std::move(then)), Else(std::move(otherwise)) {}
+        : Condition(std::move(condition))
+        , Then(std::move(then))
+        , Else(std::move(otherwise)) {}
     QString ToString() const override;
 
     ::Expression Condition;
@@ -60,8 +63,9 @@ class SwitchConditional : public Conditional {
 public:
     SwitchConditional() = default;
     SwitchConditional(::Expression selector, StatementPtr defaultCase, std::vector<CasePtr> cases)
-        : Selector(std::move(selector)), DefaultCase(std::move(defaultCase)),
-          Cases(std::move(cases)) {}
+        : Selector(std::move(selector))
+        , DefaultCase(std::move(defaultCase))
+        , Cases(std::move(cases)) {}
     QString ToString() const override;
 
     ::Expression Selector;

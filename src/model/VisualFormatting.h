@@ -49,7 +49,8 @@ public:
 class DecimalFormatting : public ComplexRepresentation {
 public:
     DecimalFormatting() = default;
-    explicit DecimalFormatting(QString exponent) : Exponent(std::move(exponent)) {}
+    explicit DecimalFormatting(QString exponent)
+        : Exponent(std::move(exponent)) {}
 
     QString Exponent; // empty when the description gives none
 };
@@ -62,6 +63,7 @@ struct AffixAppend {
 struct VisualFormatting {
     ::TypeConversion TypeConversion;
     ::ValueTransformation ValueTransformation;
-    ComplexRepresentationPtr ComplexRepresentation = std::make_shared<const ::ComplexRepresentation>();
+    ComplexRepresentationPtr ComplexRepresentation =
+        std::make_shared<const ::ComplexRepresentation>();
     ::AffixAppend AffixAppend;
 };

@@ -21,7 +21,8 @@ class PreWriteValidation : public BeforeWriteRule {};
 class RequestUserConfirmation : public PreWriteValidation {
 public:
     RequestUserConfirmation() = default;
-    explicit RequestUserConfirmation(QString message) : Message(std::move(message)) {}
+    explicit RequestUserConfirmation(QString message)
+        : Message(std::move(message)) {}
 
     QString Message;
 };
@@ -42,7 +43,8 @@ class ClearCachedRegisterValues : public ModificationDependency {};
 class RegistersList : public ClearCachedRegisterValues {
 public:
     RegistersList() = default;
-    explicit RegistersList(QStringList registers) : Registers(std::move(registers)) {}
+    explicit RegistersList(QStringList registers)
+        : Registers(std::move(registers)) {}
 
     QStringList Registers; // unique identifiers, in document order
 };
@@ -51,7 +53,8 @@ class AddressInterval : public ClearCachedRegisterValues {
 public:
     AddressInterval() = default;
     AddressInterval(std::int32_t firstAddress, std::int32_t lastAddress)
-        : FirstAddress(firstAddress), LastAddress(lastAddress) {}
+        : FirstAddress(firstAddress)
+        , LastAddress(lastAddress) {}
 
     std::int32_t FirstAddress = 0;
     std::int32_t LastAddress = 0;

@@ -9,12 +9,13 @@ struct IntegerCase {
     std::optional<std::int32_t> expected;
 };
 
-void PrintTo(const IntegerCase& entry, std::ostream* out) { *out << '"' << entry.text << '"'; }
+void PrintTo(const IntegerCase& entry, std::ostream* out) {
+    *out << '"' << entry.text << '"';
+}
 
 class IntegerConversion : public testing::TestWithParam<IntegerCase> {};
 
-TEST_P(IntegerConversion, ConvertsOrRefuses)
-{
+TEST_P(IntegerConversion, ConvertsOrRefuses) {
     EXPECT_EQ(ParseInteger(QString::fromUtf8(GetParam().text)), GetParam().expected)
         << "text: \"" << GetParam().text << "\"";
 }
@@ -24,9 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IntegerCase{"0", 0}, IntegerCase{"42", 42}, IntegerCase{"-42", -42},
                     IntegerCase{"+7", 7}, IntegerCase{"   12", 12}, IntegerCase{" 0x1F", 31},
                     IntegerCase{"0X1f", 31}, IntegerCase{"$ff", 255}, IntegerCase{"x10", 16},
-                    IntegerCase{"X10", 16}, IntegerCase{"-$10", -16},
-                    IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"2147483647", 2147483647},
-                    IntegerCase{"-2147483648", INT32_MIN}, IntegerCase{"65536", 65536},
+                    IntegerCase{"X10", 16}, IntegerCase{"-$10", -16}, IntegerCase{"$FFFFFFFF", -1},
+                    IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", INT32_MIN},
+                    IntegerCase{"65536", 65536},
                     // refused
                     IntegerCase{"", std::nullopt}, IntegerCase{"   ", std::nullopt},
                     IntegerCase{"1F", std::nullopt}, IntegerCase{"12 ", std::nullopt},
@@ -42,12 +43,13 @@ struct BooleanCase {
     std::optional<bool> expected;
 };
 
-void PrintTo(const BooleanCase& entry, std::ostream* out) { *out << '"' << entry.text << '"'; }
+void PrintTo(const BooleanCase& entry, std::ostream* out) {
+    *out << '"' << entry.text << '"';
+}
 
 class BooleanConversion : public testing::TestWithParam<BooleanCase> {};
 
-TEST_P(BooleanConversion, ConvertsOrRefuses)
-{
+TEST_P(BooleanConversion, ConvertsOrRefuses) {
     EXPECT_EQ(ParseBoolean(QString::fromUtf8(GetParam().text)), GetParam().expected)
         << "text: \"" << GetParam().text << "\"";
 }

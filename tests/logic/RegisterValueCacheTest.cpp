@@ -6,8 +6,7 @@ namespace {
 
 using namespace CRegistersLogicController;
 
-TEST(RegisterValueCacheTest, UnknownStoredAndClearedValues)
-{
+TEST(RegisterValueCacheTest, UnknownStoredAndClearedValues) {
     ClearRegisterValues();
     EXPECT_EQ(GetRegisterValue(QStringLiteral("HR_NEVER")), NoValue);
     EXPECT_EQ(NoValue, 0x7FFFFFFFFFFFFFFF);

@@ -5,13 +5,11 @@
 namespace {
 
 DeviceIdentification Id(std::uint16_t device, std::uint16_t version, std::uint16_t hardware,
-                        std::uint16_t firmware)
-{
+                        std::uint16_t firmware) {
     return {device, version, hardware, firmware};
 }
 
-TEST(DeviceIdentificationTest, OrdersByTheDeviceIdentifierAloneAsUnsigned)
-{
+TEST(DeviceIdentificationTest, OrdersByTheDeviceIdentifierAloneAsUnsigned) {
     EXPECT_TRUE(Id(300, 1, 1, 1) < Id(301, 0, 0, 0));
     EXPECT_TRUE(Id(1, 0, 0, 0) < Id(65535, 0, 0, 0));
     EXPECT_FALSE(Id(65535, 0, 0, 0) < Id(1, 0, 0, 0));
@@ -22,8 +20,7 @@ TEST(DeviceIdentificationTest, OrdersByTheDeviceIdentifierAloneAsUnsigned)
     EXPECT_FALSE(b < a);
 }
 
-TEST(DeviceTest, CopySharesListsAndRegisters)
-{
+TEST(DeviceTest, CopySharesListsAndRegisters) {
     Device original;
     auto reg = std::make_shared<const PhysicalRegister>();
     original.Registers.RegisterList = std::make_shared<const RegisterList>(RegisterList{reg});
@@ -34,8 +31,7 @@ TEST(DeviceTest, CopySharesListsAndRegisters)
               original.Communication.SupportedCommands.get());
 }
 
-TEST(RegisterTest, InformationByKind)
-{
+TEST(RegisterTest, InformationByKind) {
     const Register blank;
     EXPECT_EQ(blank.GetInformation(), nullptr);
     EXPECT_TRUE(UniqueIdentifierOf(blank).isEmpty());

@@ -1,5 +1,5 @@
-#include "model/Constraints.h"
 #include "model/Statements.h"
+#include "model/Constraints.h"
 #include "model/VisualFormatting.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,11 @@
 
 namespace {
 
-StatementPtr Expr(const char* text)
-{
+StatementPtr Expr(const char* text) {
     return std::make_shared<const Expression>(QString::fromUtf8(text));
 }
 
-CasePtr MakeCase(const char* value, StatementPtr statement)
-{
+CasePtr MakeCase(const char* value, StatementPtr statement) {
     return std::make_shared<const Case>(Case{QString::fromUtf8(value), std::move(statement)});
 }
 
@@ -26,8 +24,7 @@ struct RenderingCase {
 
 class StatementRendering : public testing::TestWithParam<RenderingCase> {};
 
-TEST_P(StatementRendering, RendersExactly)
-{
+TEST_P(StatementRendering, RendersExactly) {
     EXPECT_EQ(GetParam().statement->ToString(), QString::fromUtf8(GetParam().expected));
 }
 
@@ -48,17 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
         RenderingCase{"switchWithNestedIf",
                       std::make_shared<const SwitchConditional>(
                           Expression(QStringLiteral("HR_TYPE")), MakePlainStatement(),
-                          std::vector<CasePtr>{
-                              MakeCase("0", Expr("1")),
-                              MakeCase("7", std::make_shared<const IfConditional>(
-                                                Expression(QStringLiteral("X")), Expr("2"),
-                                                Expr("3")))}),
+                          std::vector<CasePtr>{MakeCase("0", Expr("1")),
+                                               MakeCase("7", std::make_shared<const IfConditional>(
+                                                                 Expression(QStringLiteral("X")),
+                                                                 Expr("2"), Expr("3")))}),
                       "\n SWITCH HR_TYPE\n\t CASE 0 : 1\n\t CASE 7 : \n IF X\n\t THEN 2\n\t "
                       "ELSE 3\n\t DEFAULT: "}),
     [](const testing::TestParamInfo<RenderingCase>& param) { return param.param.name; });
 
-TEST(ConstraintsTest, DefaultHoldsFiveDistinctPlainStatements)
-{
+TEST(ConstraintsTest, DefaultHoldsFiveDistinctPlainStatements) {
     const Constraints constraints;
     const std::set<const Statement*> statements{
         constraints.Access.Writable.get(), constraints.Access.Displayable.get(),
@@ -71,10 +66,10 @@ TEST(ConstraintsTest, DefaultHoldsFiveDistinctPlainStatements)
     }
 }
 
-TEST(VisualFormattingTest, CopySharesTheRepresentation)
-{
+TEST(VisualFormattingTest, CopySharesTheRepresentation) {
     VisualFormatting original;
-    original.ComplexRepresentation = std::make_shared<const DecimalFormatting>(QStringLiteral("HR_DPPO"));
+    original.ComplexRepresentation =
+        std::make_shared<const DecimalFormatting>(QStringLiteral("HR_DPPO"));
     const VisualFormatting copy = original;
     EXPECT_EQ(copy.ComplexRepresentation.get(), original.ComplexRepresentation.get());
     EXPECT_EQ(copy.ValueTransformation.TransformationFormulae.get(),

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-QString CliArguments::TakeOption(const QString& name)
-{
+QString CliArguments::TakeOption(const QString& name) {
     const qsizetype position = arguments_.indexOf(name);
     if (position < 0) {
         return {};
@@ -16,8 +15,7 @@ QString CliArguments::TakeOption(const QString& name)
     return value;
 }
 
-QStringList CliArguments::TakeRepeatedOption(const QString& name)
-{
+QStringList CliArguments::TakeRepeatedOption(const QString& name) {
     QStringList values;
     while (arguments_.contains(name)) {
         values << TakeOption(name);
@@ -25,8 +23,7 @@ QStringList CliArguments::TakeRepeatedOption(const QString& name)
     return values;
 }
 
-int CliArguments::TakeIntegerOption(const QString& name, int fallback)
-{
+int CliArguments::TakeIntegerOption(const QString& name, int fallback) {
     const QString text = TakeOption(name);
     if (text.isEmpty()) {
         return fallback;
@@ -34,15 +31,17 @@ int CliArguments::TakeIntegerOption(const QString& name, int fallback)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok) {
-        throw CliError(QStringLiteral("option %1 needs a whole number, not \"%2\"").arg(name, text));
+        throw CliError(
+            QStringLiteral("option %1 needs a whole number, not \"%2\"").arg(name, text));
     }
     return value;
 }
 
-bool CliArguments::TakeFlag(const QString& name) { return arguments_.removeAll(name) > 0; }
+bool CliArguments::TakeFlag(const QString& name) {
+    return arguments_.removeAll(name) > 0;
+}
 
-QStringList CliArguments::Positional() const
-{
+QStringList CliArguments::Positional() const {
     for (const QString& argument : arguments_) {
         if (argument.startsWith(QLatin1String("--"))) {
             throw CliError(QStringLiteral("unknown option %1").arg(argument));
@@ -51,14 +50,12 @@ QStringList CliArguments::Positional() const
     return arguments_;
 }
 
-void PrintJson(const QJsonDocument& document)
-{
+void PrintJson(const QJsonDocument& document) {
     const QByteArray text = document.toJson(QJsonDocument::Indented);
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
 }
 
-void PrintLine(const QString& line)
-{
+void PrintLine(const QString& line) {
     const QByteArray text = line.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
 }

@@ -12,7 +12,8 @@
 class CliError : public std::runtime_error {
 public:
     explicit CliError(const QString& message, int exitStatus = 1)
-        : std::runtime_error(message.toStdString()), ExitStatus(exitStatus) {}
+        : std::runtime_error(message.toStdString())
+        , ExitStatus(exitStatus) {}
 
     int ExitStatus;
 };
@@ -21,7 +22,8 @@ public:
 // asked for; whatever is left are the positional arguments.
 class CliArguments {
 public:
-    explicit CliArguments(QStringList arguments) : arguments_(std::move(arguments)) {}
+    explicit CliArguments(QStringList arguments)
+        : arguments_(std::move(arguments)) {}
 
     // Takes "--name VALUE"; empty when absent. A trailing "--name" without value is an error.
     QString TakeOption(const QString& name);

@@ -8,23 +8,20 @@
 
 namespace {
 
-const std::map<QString, std::function<int(CliArguments&)>>& CommandTable()
-{
+const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
     static const std::map<QString, std::function<int(CliArguments&)>> table{
         {QStringLiteral("describe"), RunDescribe},
     };
     return table;
 }
 
-void PrintError(const QString& message)
-{
+void PrintError(const QString& message) {
     std::fprintf(stderr, "error: %s\n", message.toUtf8().constData());
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || !CommandTable().contains(arguments.front())) {
@@ -32,7 +29,8 @@ int main(int argc, char* argv[])
         for (const auto& entry : CommandTable()) {
             names << entry.first;
         }
-        PrintError(QStringLiteral("usage: pandrel-cli <%1> [arguments]").arg(names.join(QLatin1Char('|'))));
+        PrintError(QStringLiteral("usage: pandrel-cli <%1> [arguments]")
+                       .arg(names.join(QLatin1Char('|'))));
         return 1;
     }
     const QString name = arguments.takeFirst();
