@@ -1,19 +1,85 @@
 #include "CDeviceDescriptionController.h"
 
+#include "CDeviceDescriptionV1Parser.h"
+#include "CDeviceDescriptionV5Parser.h"
+#include "CDeviceDescriptionV6Parser.h"
 #include "DescriptionError.h"
+#include "TextConversion.h"
+#include "XmlAccess.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+#include <optional>
 
 namespace CDeviceDescriptionController {
 
-std::vector<DevicePtr> LoadDeviceDescriptions(const QString&) { return {}; }
+namespace {
 
-Device ReadDeviceDescription(const QString& path)
-{
-    throw DescriptionError(path + QStringLiteral(": loader not built yet"));
+Device ReadRoot(const XmlElement& root) {
+    const QString versionText = root.Attribute("version");
+    const std::optional<std::int32_t> version = ParseInteger(versionText);
+    if (!version) {
+        throw DescriptionError(QStringLiteral("%1: version \"%2\" is not a whole number")
+                                   .arg(root.Path(), versionText));
+    }
+    switch (*version) {
+    case 1:
+        return CDeviceDescriptionV1Parser::ReadDevice(root);
+    case 5:
+        return CDeviceDescriptionV5Parser::ReadDevice(root);
+    default:
+        // Versions the program does not know are read as the current one.
+        return CDeviceDescriptionV6Parser::ReadDevice(root);
+    }
 }
 
-Device ReadDeviceDescriptionText(const QByteArray&)
-{
-    throw DescriptionError(QStringLiteral("loader not built yet"));
+// Hidden and system files count; subfolders are not searched.
+QStringList CandidatePaths(const QString& folder) {
+    const QDir directory(folder);
+    const QFileInfoList entries =
+        directory.entryInfoList({QStringLiteral("*.") + kDeviceDescriptionExtension},
+                                QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    QStringList paths;
+    paths.reserve(entries.size());
+    for (const QFileInfo& entry : entries) {
+        paths.push_back(entry.filePath());
+    }
+    return paths;
+}
+
+bool HasDeviceRoot(const QString& path) {
+    try {
+        return XmlDocument::LoadFile(path)->Root().Name() == QLatin1String("Device");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<DevicePtr> LoadDeviceDescriptions(const QString& descriptorsFolder) {
+    QStringList paths = CandidatePaths(descriptorsFolder);
+    paths.removeIf([](const QString& path) { return !HasDeviceRoot(path); });
+
+    std::vector<DevicePtr> devices;
+    for (const QString& path : paths) {
+        try {
+            devices.push_back(std::make_shared<const Device>(ReadDeviceDescription(path)));
+        } catch (const std::exception&) {
+            // An unreadable description is left out without a word; the others still load.
+        }
+    }
+    return devices;
+}
+
+Device ReadDeviceDescription(const QString& path) {
+    return ReadRoot(XmlDocument::LoadFile(path)->Root());
+}
+
+Device ReadDeviceDescriptionText(const QByteArray& text) {
+    return ReadRoot(XmlDocument::LoadText(text)->Root());
 }
 
 } // namespace CDeviceDescriptionController

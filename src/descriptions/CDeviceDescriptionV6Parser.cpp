@@ -1,12 +1,26 @@
 #include "CDeviceDescriptionV6Parser.h"
 
-#include "DescriptionError.h"
+#include "DeviceDescriptionReader.h"
+#include "ReadRegisterList.h"
 
 namespace CDeviceDescriptionV6Parser {
 
-Device ReadDevice(const XmlElement& root)
-{
-    throw DescriptionError(root.Path() + QStringLiteral(": version 6 reader not built yet"));
+namespace {
+
+struct ModuleState {
+    // Every version 6 register read in this process, for base-register references.
+    ReadRegisterList ReadRegisters;
+};
+
+ModuleState& State() {
+    static ModuleState state;
+    return state;
+}
+
+} // namespace
+
+Device ReadDevice(const XmlElement& root) {
+    return ReadDeviceDescriptionTree(root, {true, State().ReadRegisters});
 }
 
 } // namespace CDeviceDescriptionV6Parser

@@ -5,3 +5,5 @@
 // Each subcommand of pandrel-cli: takes its arguments, prints its result, returns the exit
 // status. Failures are raised as `CliError`.
 int RunDescribe(CliArguments& arguments);
+int RunCatalogue(CliArguments& arguments);
+int RunEval(CliArguments& arguments);

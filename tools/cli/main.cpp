@@ -11,6 +11,8 @@ namespace {
 const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
     static const std::map<QString, std::function<int(CliArguments&)>> table{
         {QStringLiteral("describe"), RunDescribe},
+        {QStringLiteral("catalogue"), RunCatalogue},
+        {QStringLiteral("eval"), RunEval},
     };
     return table;
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/VisualFormatting.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+// A text that does not read as the number a conversion needs. Screens catch it and take the value
+// as unknown.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , FMessage(message) {}
+
+    QString Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// The type conversions between a raw register value and its text: decimal, floating, hexadecimal,
+// binary and the three packed-decimal codings. Numbers that users read and type use the regional
+// decimal separator of QLocale() and no group separators.
+namespace TypeConversions {
+
+// QLocale() as numbers are shown and read: regional separator, no group separators.
+QLocale RegionalLocale();
+
+// The value truncated toward zero; 0x8000000000000000 when it is outside the 64-bit range or not
+// a number.
+std::int64_t TruncatedToInt64(double value);
+
+// A signed decimal 64-bit integer: leading spaces, an optional sign and digits, nothing after.
+std::optional<std::int64_t> ReadInteger(const QString& text);
+// A floating-point number with the regional decimal separator; empty for anything else, infinite
+// and not-a-number texts included.
+std::optional<double> ReadRegionalFloat(const QString& text);
+// The general format with up to 15 significant digits and the regional decimal separator.
+QString RegionalGeneralText(double value);
+
+// The raw value as text by the target type, when the source type is "int"/"integer"; the signed
+// decimal text otherwise. Raises ConversionError where a BCD1 value has too few decimal nibbles.
+QString ValueToText(const TypeConversion& conversion, std::int64_t value);
+// The raw value a text stands for, by the target type alone. Raises ConversionError for a text
+// that does not read as the type's number; BCD1 and BCD2 give NoValue for a text that is not an
+// integer instead.
+std::int64_t TextToValue(const TypeConversion& conversion, const QString& text);
+
+} // namespace TypeConversions

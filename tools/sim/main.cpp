@@ -1,0 +1,147 @@
+#include "DeviceSimulator.h"
+#include "RegisterValuesFile.h"
+
+#include "descriptions/CDeviceDescriptionController.h"
+#include "descriptions/DescriptionError.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct Options {
+    QString Description;
+    QString Values;
+    QString Link;
+    int Address = 1;
+    int Devices = 1;
+    LineFaults Faults;
+};
+
+int IntegerOption(const QCommandLineParser& parser, const QString& name, int fallback,
+                  int minimum) {
+    if (!parser.isSet(name)) {
+        return fallback;
+    }
+    bool valid = false;
+    const int value = parser.value(name).toInt(&valid);
+    if (!valid || value < minimum) {
+        throw SimulatorError(
+            QStringLiteral("--%1 needs a whole number of at least %2").arg(name).arg(minimum));
+    }
+    return value;
+}
+
+Options ParseOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Serves the device that a description file describes as a Modbus RTU slave on a "
+        "pseudo-terminal, until stopped. Prints the terminal's path."));
+    parser.addHelpOption();
+    const auto valued = [&](const char* name, const char* help, const char* valueName) {
+        parser.addOption(
+            {QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(valueName)});
+    };
+    const auto flag = [&](const char* name, const char* help) {
+        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help)});
+    };
+    valued("description", "Device description file (.zdd).", "FILE");
+    valued("values", "INI file with raw register values in section [REGISTERS] (UID=RAW).", "FILE");
+    valued("address", "Slave address of the device (1..247, default 1).", "N");
+    valued("link", "Make PATH a symbolic link to the terminal.", "PATH");
+    flag("echo", "Repeat every request before answering.");
+    valued("corrupt-every", "Flip a bit in every Nth reply.", "N");
+    valued("drop-every", "Leave out every Nth reply.", "N");
+    valued("delay-ms", "Wait N milliseconds before answering.", "N");
+    flag("wire-timing", "Pace reply bytes at the baud rate the client set.");
+    valued("devices",
+           "K devices: each time the address register moves the device away from the "
+           "start address, the next fresh device answers there.",
+           "K");
+    parser.process(arguments);
+    if (!parser.positionalArguments().isEmpty()) {
+        throw SimulatorError(
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().front()));
+    }
+    Options options;
+    options.Description = parser.value(QStringLiteral("description"));
+    if (options.Description.isEmpty()) {
+        throw SimulatorError(QStringLiteral("--description FILE is required"));
+    }
+    options.Values = parser.value(QStringLiteral("values"));
+    options.Link = parser.value(QStringLiteral("link"));
+    options.Address = IntegerOption(parser, QStringLiteral("address"), 1, 1);
+    options.Devices = IntegerOption(parser, QStringLiteral("devices"), 1, 1);
+    options.Faults.Echo = parser.isSet(QStringLiteral("echo"));
+    options.Faults.CorruptEvery = IntegerOption(parser, QStringLiteral("corrupt-every"), 0, 1);
+    options.Faults.DropEvery = IntegerOption(parser, QStringLiteral("drop-every"), 0, 1);
+    options.Faults.DelayMs = IntegerOption(parser, QStringLiteral("delay-ms"), 0, 0);
+    options.Faults.WireTiming = parser.isSet(QStringLiteral("wire-timing"));
+    return options;
+}
+
+Device ReadDescription(const QString& path) {
+    try {
+        return CDeviceDescriptionController::ReadDeviceDescription(path);
+    } catch (const DescriptionError& error) {
+        throw SimulatorError(QStringLiteral("%1: %2").arg(path, error.Message()));
+    }
+}
+
+// Replaces an old link of a previous run, never a real file.
+void MakeLink(const QString& link, const QString& target) {
+    const std::filesystem::path path(link.toStdString());
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        std::filesystem::remove(path, error);
+    }
+    std::filesystem::create_symlink(target.toStdString(), path, error);
+    if (error) {
+        throw SimulatorError(QStringLiteral("cannot link %1: %2")
+                                 .arg(link, QString::fromLocal8Bit(error.message().c_str())));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    // Blocked in every thread, so that the main thread can wait for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        const Options options = ParseOptions(QCoreApplication::arguments());
+        const Device description = ReadDescription(options.Description);
+        const QHash<QString, std::uint16_t> values = options.Values.isEmpty()
+                                                         ? QHash<QString, std::uint16_t>()
+                                                         : ReadRegisterValuesFile(options.Values);
+        DeviceSimulator simulator(
+            SimulatedBus(description, values, options.Address, options.Devices), options.Faults);
+        simulator.Start();
+        if (!options.Link.isEmpty()) {
+            MakeLink(options.Link, simulator.PortPath());
+        }
+        std::printf("%s\n", simulator.PortPath().toLocal8Bit().constData());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        simulator.Stop();
+        if (!options.Link.isEmpty()) {
+            std::error_code error;
+            std::filesystem::remove(options.Link.toStdString(), error);
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+    }
+    return 1;
+}
