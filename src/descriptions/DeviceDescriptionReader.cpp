@@ -4,23 +4,23 @@
 #include "DescriptionReading.h"
 
 #include <memory>
-#include <optional>
+#include <utility>
 
 using namespace DescriptionReading;
 
 namespace {
 
-StatementPtr MakeExpression(const char* text) {
-    return std::make_shared<const Expression>(QString::fromLatin1(text));
-}
+const QString kTrue = QStringLiteral("true");
+const QString kFalse = QStringLiteral("false");
 
 // What a description without constraints states: writable, displayable, not dynamic, no limits.
 Access DefaultAccess() {
-    return {MakeExpression("true"), MakeExpression("true"), MakeExpression("false")};
+    return {std::make_shared<const Expression>(kTrue), std::make_shared<const Expression>(kTrue),
+            std::make_shared<const Expression>(kFalse)};
 }
 
 Range DefaultRange() {
-    return {MakeExpression("true"), MakeExpression("true")};
+    return {std::make_shared<const Expression>(kTrue), std::make_shared<const Expression>(kTrue)};
 }
 
 // The register a register inherits its absent parts from. Resolved on first use, in the read
@@ -51,48 +51,260 @@ private:
     RegisterPtr resolved_;
 };
 
-class TreeReader {
-public:
-    explicit TreeReader(const DeviceDescriptionDialect& dialect)
-        : dialect_(dialect) {}
+// --- Parts read from the description alone ----------------------------------------------------
 
-    Device ReadDevice(const ElementRef& root);
-
-private:
-    DeviceIdentification ReadIdentification(const ElementRef& element);
-    ::About ReadAbout(const ElementRef& element);
-    DeviceRegisters ReadRegisters(const ElementRef& element);
-    ::Communication ReadCommunication(const ElementRef& element);
-
-    RegisterPtr ReadRegister(const ElementRef& entry, bool isVirtual);
-    RegisterInformation ReadNames(const ElementRef& information);
-    ::SpecialDependency ReadSpecialDependency(const ElementRef& entry, BaseRegister& base);
-    AfterWriteRulePtr ReadAfterWriteRule(const ElementRef& element);
-    BeforeWriteRulePtr ReadBeforeWriteRule(const ElementRef& element);
-    ::Constraints ReadConstraints(const ElementRef& entry, BaseRegister& base);
-    ConcatenationListPtr ReadComposition(const ElementRef& entry, BaseRegister& base);
-    ::VisualFormatting ReadVisualFormatting(const ElementRef& entry, BaseRegister& base);
-    ComplexRepresentationPtr ReadComplexRepresentation(const ElementRef& element);
-
-    const DeviceDescriptionDialect& dialect_;
-};
-
-Device TreeReader::ReadDevice(const ElementRef& root) {
-    Device device;
-    device.Identification = ReadIdentification(root.Child("Identification"));
-    device.About = ReadAbout(root.Child("About"));
-    device.DefaultPassword = ReadRequiredText(root.Child("Protection").Child("DefaultPassword"));
-    device.Registers = ReadRegisters(root.Child("Registers"));
-    device.Communication = ReadCommunication(root.Child("Communication"));
-    return device;
+RegisterInformation ReadNames(const ElementRef& information) {
+    RegisterInformation names;
+    names.Description = ReadText(information.Child("Description"));
+    names.ExpandedName = ReadText(information.Child("ExpandedName"));
+    names.Mnemonic = ReadText(information.Child("Mnemonic"));
+    return names;
 }
 
-DeviceIdentification TreeReader::ReadIdentification(const ElementRef& element) {
-    DeviceIdentification identification;
+AfterWriteRulePtr ReadAfterWriteRule(const ElementRef& element) {
+    const ElementRef clear =
+        element.Child("ModificationDependency").Child("ClearCachedRegisterValues");
+    const XmlElement first = clear.Element().FirstChildElement();
+    if (first.IsNull()) {
+        throw DescriptionError(clear.Path() +
+                               QStringLiteral(": names no registers list, interval or other kind"));
+    }
+    const ElementRef kind(first);
+    if (NameEqualsIgnoringCase(first, "RegistersList")) {
+        QStringList registers;
+        for (const XmlElement& entry : ReadList(kind)) {
+            registers.push_back(ReadRequiredText(ElementRef(entry)));
+        }
+        return std::make_shared<const RegistersList>(std::move(registers));
+    }
+    if (NameEqualsIgnoringCase(first, "AddressInterval")) {
+        const std::int32_t firstAddress = ReadInteger(kind.Child("FirstAddress").Child("Address"));
+        const std::int32_t lastAddress = ReadInteger(kind.Child("LastAddress").Child("Address"));
+        return std::make_shared<const AddressInterval>(firstAddress, lastAddress);
+    }
+    return std::make_shared<const ClearCachedRegisterValues>();
+}
+
+BeforeWriteRulePtr ReadBeforeWriteRule(const ElementRef& element) {
+    const ElementRef message =
+        element.Child("PreWriteValidation").Child("RequestUserConfirmation").Child("Message");
+    return std::make_shared<const RequestUserConfirmation>(ReadText(message));
+}
+
+// A statement read from `element` when it is present, else a new expression `absent`.
+StatementPtr ReadStatementOr(const ElementRef& element, const QString& absent) {
+    return element.Exists() ? ReadStatement(element) : std::make_shared<const Expression>(absent);
+}
+
+Access ReadAccess(const ElementRef& element) {
+    StatementPtr writable = ReadStatementOr(element.Child("Writable"), kTrue);
+    StatementPtr displayable = ReadStatementOr(element.Child("Displayable"), kTrue);
+    StatementPtr dynamic = ReadStatementOr(element.Child("Dynamic"), kFalse);
+    return {std::move(writable), std::move(displayable), std::move(dynamic)};
+}
+
+Range ReadRange(const ElementRef& element) {
+    // An empty "Range" states no limits at all, which is not the same as limits "true".
+    if (!element.Element().HasChildNodes()) {
+        return {};
+    }
+    StatementPtr lower = ReadStatement(element.Child("LowerLimit"));
+    StatementPtr upper = ReadStatement(element.Child("UpperLimit"));
+    return {std::move(lower), std::move(upper)};
+}
+
+ConcatenationListPtr ReadConcatenations(const ElementRef& element) {
+    ConcatenationList parts;
+    for (const XmlElement& part : ReadList(element)) {
+        parts.push_back(std::make_shared<const Concatenation>(Concatenation{
+            ReadRequiredText(ElementRef(part)), Expression(QStringLiteral("VALUE"))}));
+    }
+    return std::make_shared<const ConcatenationList>(std::move(parts));
+}
+
+ValueTransformation ReadValueTransformation(const ElementRef& element) {
+    StatementPtr forward = ReadStatement(element.Child("TransformationFormulae"));
+    StatementPtr reverse = ReadStatement(element.Child("ReverseFormulae"));
+    return {std::move(forward), std::move(reverse)};
+}
+
+TypeConversion ReadTypeConversion(const ElementRef& element) {
+    // The format names only the target type; raw register values are integers.
+    return {QStringLiteral("int"), ReadText(element.Child("TargetType"))};
+}
+
+ComplexRepresentationPtr ReadComplexRepresentation(const ElementRef& element) {
+    const ElementRef enumeration = element.Child("Enumeration");
+    if (enumeration.Exists()) {
+        const std::vector<XmlElement> entries = ReadList(enumeration);
+        std::vector<AssociationPtr> associations;
+        associations.reserve(entries.size());
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            const ElementRef entry(entries[index]);
+            // Without a "Value", an entry stands for its position in the list.
+            const ElementRef valueElement = entry.Child("Value");
+            QString value = valueElement.Exists() ? ReadText(valueElement) : QString::number(index);
+            associations.push_back(std::make_shared<const Association>(
+                Association{std::move(value), ReadText(entry.Child("Representation"))}));
+        }
+        return std::make_shared<const Enumeration>(std::move(associations));
+    }
+    const ElementRef decimal = element.Child("DecimalFormatting");
+    if (decimal.Exists()) {
+        const ElementRef potentiation = decimal.Child("SimplePotentiation");
+        QString exponent =
+            potentiation.Exists() ? ReadText(potentiation.Child("Exponent")) : QString();
+        return std::make_shared<const DecimalFormatting>(std::move(exponent));
+    }
+    return std::make_shared<const ComplexRepresentation>();
+}
+
+AffixAppend ReadAffixAppend(const ElementRef& element) {
+    QString suffix = ReadText(element.Child("Suffix"));
+    QString prefix = ReadText(element.Child("Prefix"));
+    return {std::move(prefix), std::move(suffix)};
+}
+
+// --- Parts that a register may inherit --------------------------------------------------------
+// An absent part is the base register's very object when a base register is named, else a new
+// default. Each part is built once, without a throw-away default: a large description has
+// thousands of registers.
+
+SpecialDependency ReadSpecialDependency(const ElementRef& element, BaseRegister& base,
+                                        bool readsBeforeWriteRules) {
+    const ElementRef afterWriteElement = element.Child("AfterWriteRules");
+    AfterWriteRulePtr afterWrite = afterWriteElement.Exists()
+                                       ? ReadAfterWriteRule(afterWriteElement)
+                                   : base.IsNamed() ? base.Get().SpecialDependency.AfterWriteRules
+                                                    : std::make_shared<const AfterWriteRule>();
+    const ElementRef beforeWriteElement =
+        readsBeforeWriteRules ? element.Child("BeforeWriteRules") : ElementRef();
+    BeforeWriteRulePtr beforeWrite =
+        beforeWriteElement.Exists()               ? ReadBeforeWriteRule(beforeWriteElement)
+        : base.IsNamed() && readsBeforeWriteRules ? base.Get().SpecialDependency.BeforeWriteRules
+                                                  : std::make_shared<const BeforeWriteRule>();
+    return {base.Name(), std::move(beforeWrite), std::move(afterWrite)};
+}
+
+Constraints ReadConstraints(const ElementRef& entry, BaseRegister& base) {
+    const ElementRef element = entry.Child("Constraints");
+    if (!element.Exists()) {
+        return base.IsNamed() ? base.Get().Constraints
+                              : Constraints{DefaultAccess(), DefaultRange()};
+    }
+    const ElementRef accessElement = element.Child("Access");
+    Access access = accessElement.Exists() ? ReadAccess(accessElement)
+                    : base.IsNamed()       ? base.Get().Constraints.Access
+                                           : DefaultAccess();
+    const ElementRef rangeElement = element.Child("Range");
+    Range range = rangeElement.Exists() ? ReadRange(rangeElement)
+                  : base.IsNamed()      ? base.Get().Constraints.Range
+                                        : DefaultRange();
+    return {std::move(access), std::move(range)};
+}
+
+ConcatenationListPtr ReadComposition(const ElementRef& entry, BaseRegister& base) {
+    const ElementRef element = entry.Child("Composition");
+    if (element.Exists()) {
+        return ReadConcatenations(element.Child("Concatenation"));
+    }
+    if (base.IsNamed()) {
+        if (const auto* virtualBase = dynamic_cast<const VirtualRegister*>(&base.Get())) {
+            return virtualBase->Composition;
+        }
+    }
+    return std::make_shared<const ConcatenationList>();
+}
+
+VisualFormatting ReadVisualFormatting(const ElementRef& entry, BaseRegister& base) {
+    const ElementRef element = entry.Child("VisualFormatting");
+    if (!element.Exists()) {
+        return base.IsNamed() ? base.Get().VisualFormatting : VisualFormatting();
+    }
+    const VisualFormatting* inherited = base.IsNamed() ? &base.Get().VisualFormatting : nullptr;
+
+    const ElementRef transformationElement = element.Child("ValueTransformation");
+    ValueTransformation transformation = transformationElement.Exists()
+                                             ? ReadValueTransformation(transformationElement)
+                                         : inherited ? inherited->ValueTransformation
+                                                     : ValueTransformation();
+    const ElementRef conversionElement = element.Child("TypeConversion");
+    TypeConversion conversion = conversionElement.Exists() ? ReadTypeConversion(conversionElement)
+                                : inherited                ? inherited->TypeConversion
+                                                           : TypeConversion();
+    const ElementRef representationElement = element.Child("ComplexRepresentation");
+    ComplexRepresentationPtr representation =
+        representationElement.Exists() ? ReadComplexRepresentation(representationElement)
+        : inherited                    ? inherited->ComplexRepresentation
+                                       : std::make_shared<const ComplexRepresentation>();
+    const ElementRef affixElement = element.Child("AffixAppend");
+    AffixAppend affixes = affixElement.Exists() ? ReadAffixAppend(affixElement)
+                          : inherited           ? inherited->AffixAppend
+                                                : AffixAppend();
+    return {std::move(conversion), std::move(transformation), std::move(representation),
+            std::move(affixes)};
+}
+
+// --- Registers ---------------------------------------------------------------------------------
+
+RegisterPtr ReadRegister(const ElementRef& entry, bool isVirtual,
+                         const DeviceDescriptionDialect& dialect) {
+    PhysicalInformationPtr physicalInformation;
+    VirtualInformationPtr virtualInformation;
+    if (isVirtual) {
+        const ElementRef information = entry.Child("VirtualInformation");
+        RegisterInformation names = ReadNames(information);
+        names.UniqueIdentifier = ReadText(information.Child("UniqueIdentifier"));
+        virtualInformation = std::make_shared<const VirtualInformation>(std::move(names));
+    } else {
+        const ElementRef information = entry.Child("PhysicalInformation");
+        RegisterInformation names = ReadNames(information);
+        const std::uint16_t address = ReadInteger16(information.Child("Address"));
+        names.UniqueIdentifier = ReadText(information.Child("UniqueIdentifier"));
+        physicalInformation =
+            std::make_shared<const PhysicalInformation>(std::move(names), address);
+    }
+
+    // A "SpecialDependency" without content is the default one, and names no base register.
+    const ElementRef dependencyElement = entry.Child("SpecialDependency");
+    const bool hasDependency =
+        dependencyElement.Exists() && dependencyElement.Element().HasChildNodes();
+    const ElementRef baseElement =
+        hasDependency ? dependencyElement.Child("BaseRegister") : ElementRef();
+    BaseRegister base(baseElement.Exists() ? ReadText(baseElement.Child("UniqueIdentifier"))
+                                           : QString(),
+                      dialect.ReadRegisters);
+
+    SpecialDependency dependency =
+        hasDependency
+            ? ReadSpecialDependency(dependencyElement, base, dialect.ReadsBeforeWriteRules)
+            : SpecialDependency();
+    Constraints constraints = ReadConstraints(entry, base);
+    ConcatenationListPtr composition = isVirtual ? ReadComposition(entry, base) : nullptr;
+    VisualFormatting formatting = ReadVisualFormatting(entry, base);
+    Register parts(std::move(dependency), std::move(constraints), std::move(formatting));
+
+    RegisterPtr reg;
+    if (isVirtual) {
+        reg = std::make_shared<const VirtualRegister>(
+            std::move(parts), std::move(virtualInformation), std::move(composition));
+    } else {
+        reg = std::make_shared<const PhysicalRegister>(std::move(parts),
+                                                       std::move(physicalInformation));
+    }
+    dialect.ReadRegisters.Append(reg);
+    return reg;
+}
+
+// --- The device ----------------------------------------------------------------------------------
+
+DeviceIdentification ReadIdentification(const ElementRef& element) {
     const std::int32_t firmware = ReadInteger(element.Child("FirmwareVersion"));
     // Descriptions of devices whose hardware has a single line give only the firmware version.
+    const ElementRef hardwareElement = element.Child("HardwareVersion");
     const std::int32_t hardware =
-        element.Has("HardwareVersion") ? ReadInteger(element.Child("HardwareVersion")) : firmware;
+        hardwareElement.Exists() ? ReadInteger(hardwareElement) : firmware;
+    DeviceIdentification identification;
     identification.FirmwareVersion = static_cast<std::uint16_t>(firmware);
     identification.HardwareVersion = static_cast<std::uint16_t>(hardware);
     identification.Version = ReadInteger16(element.Child("Version"));
@@ -100,27 +312,27 @@ DeviceIdentification TreeReader::ReadIdentification(const ElementRef& element) {
     return identification;
 }
 
-::About TreeReader::ReadAbout(const ElementRef& element) {
-    ::About about;
+About ReadAbout(const ElementRef& element) {
+    About about;
     about.Description = ReadText(element.Child("Description"));
     about.ComercialName = ReadText(element.Child("ComercialName"));
     about.ProductName = ReadText(element.Child("ProductName"));
     return about;
 }
 
-DeviceRegisters TreeReader::ReadRegisters(const ElementRef& element) {
-    DeviceRegisters registers;
+DeviceRegisters ReadRegisters(const ElementRef& element, const DeviceDescriptionDialect& dialect) {
+    // Physical registers are all read before the virtual ones, which may name them as bases.
     RegisterList list;
     for (const XmlElement& entry : ReadList(element.Child("PhysicalRegisters"))) {
-        list.push_back(ReadRegister(ElementRef(entry), false));
+        list.push_back(ReadRegister(ElementRef(entry), false, dialect));
     }
-    if (element.Has("VirtualRegisters")) {
-        for (const XmlElement& entry : ReadList(element.Child("VirtualRegisters"))) {
-            list.push_back(ReadRegister(ElementRef(entry), true));
-        }
+    const ElementRef virtualRegisters = element.Child("VirtualRegisters");
+    for (const XmlElement& entry : ReadList(virtualRegisters)) {
+        list.push_back(ReadRegister(ElementRef(entry), true, dialect));
     }
-    registers.RegisterList = std::make_shared<const RegisterList>(std::move(list));
 
+    DeviceRegisters registers;
+    registers.RegisterList = std::make_shared<const RegisterList>(std::move(list));
     const ElementRef configuration = element.Child("ConfigurationRegisters");
     const ElementRef identification = configuration.Child("IdentificationRegisters");
     registers.IdentificationRegisters.FirmwareVersion =
@@ -159,8 +371,8 @@ std::int32_t ParityCode(const QString& text) {
     return 0;
 }
 
-::Communication TreeReader::ReadCommunication(const ElementRef& element) {
-    ::Communication communication;
+Communication ReadCommunication(const ElementRef& element) {
+    Communication communication;
 
     const ElementRef serial = element.Child("SupportedConfiguration").Child("Serial");
     std::vector<std::int32_t> baudRates = ReadNumberList(serial.Child("BaudRate"));
@@ -194,226 +406,15 @@ std::int32_t ParityCode(const QString& text) {
     return communication;
 }
 
-RegisterInformation TreeReader::ReadNames(const ElementRef& information) {
-    RegisterInformation names;
-    names.Description = ReadText(information.Child("Description"));
-    names.ExpandedName = ReadText(information.Child("ExpandedName"));
-    names.Mnemonic = ReadText(information.Child("Mnemonic"));
-    return names;
-}
-
-RegisterPtr TreeReader::ReadRegister(const ElementRef& entry, bool isVirtual) {
-    PhysicalInformationPtr physicalInformation;
-    VirtualInformationPtr virtualInformation;
-    if (isVirtual) {
-        const ElementRef information = entry.Child("VirtualInformation");
-        RegisterInformation names = ReadNames(information);
-        names.UniqueIdentifier = ReadText(information.Child("UniqueIdentifier"));
-        virtualInformation = std::make_shared<const VirtualInformation>(std::move(names));
-    } else {
-        const ElementRef information = entry.Child("PhysicalInformation");
-        RegisterInformation names = ReadNames(information);
-        const std::uint16_t address = ReadInteger16(information.Child("Address"));
-        names.UniqueIdentifier = ReadText(information.Child("UniqueIdentifier"));
-        physicalInformation =
-            std::make_shared<const PhysicalInformation>(std::move(names), address);
-    }
-
-    const ElementRef dependencyElement = entry.Child("SpecialDependency");
-    QString baseName;
-    if (dependencyElement.Exists() && dependencyElement.Element().HasChildNodes() &&
-        dependencyElement.Has("BaseRegister")) {
-        baseName = ReadText(dependencyElement.Child("BaseRegister").Child("UniqueIdentifier"));
-    }
-    BaseRegister base(std::move(baseName), dialect_.ReadRegisters);
-
-    Register parts;
-    parts.SpecialDependency = ReadSpecialDependency(dependencyElement, base);
-    parts.Constraints = ReadConstraints(entry, base);
-    ConcatenationListPtr composition = isVirtual ? ReadComposition(entry, base) : nullptr;
-    parts.VisualFormatting = ReadVisualFormatting(entry, base);
-
-    RegisterPtr reg;
-    if (isVirtual) {
-        reg = std::make_shared<const VirtualRegister>(
-            std::move(parts), std::move(virtualInformation), std::move(composition));
-    } else {
-        reg = std::make_shared<const PhysicalRegister>(std::move(parts),
-                                                       std::move(physicalInformation));
-    }
-    dialect_.ReadRegisters.Append(reg);
-    return reg;
-}
-
-::SpecialDependency TreeReader::ReadSpecialDependency(const ElementRef& element,
-                                                      BaseRegister& base) {
-    ::SpecialDependency dependency;
-    if (!element.Exists() || !element.Element().HasChildNodes()) {
-        return dependency;
-    }
-    dependency.BaseRegister = base.Name();
-    if (element.Has("AfterWriteRules")) {
-        dependency.AfterWriteRules = ReadAfterWriteRule(element.Child("AfterWriteRules"));
-    } else if (base.IsNamed()) {
-        dependency.AfterWriteRules = base.Get().SpecialDependency.AfterWriteRules;
-    }
-    if (!dialect_.ReadsBeforeWriteRules) {
-        return dependency;
-    }
-    if (element.Has("BeforeWriteRules")) {
-        dependency.BeforeWriteRules = ReadBeforeWriteRule(element.Child("BeforeWriteRules"));
-    } else if (base.IsNamed()) {
-        dependency.BeforeWriteRules = base.Get().SpecialDependency.BeforeWriteRules;
-    }
-    return dependency;
-}
-
-AfterWriteRulePtr TreeReader::ReadAfterWriteRule(const ElementRef& element) {
-    const ElementRef clear =
-        element.Child("ModificationDependency").Child("ClearCachedRegisterValues");
-    const XmlElement first = clear.Element().FirstChildElement();
-    if (first.IsNull()) {
-        throw DescriptionError(clear.Path() +
-                               QStringLiteral(": names no registers list, interval or other kind"));
-    }
-    const ElementRef kind(first);
-    if (NameEqualsIgnoringCase(first, "RegistersList")) {
-        QStringList registers;
-        for (const XmlElement& entry : ReadList(kind)) {
-            registers.push_back(ReadRequiredText(ElementRef(entry)));
-        }
-        return std::make_shared<const RegistersList>(std::move(registers));
-    }
-    if (NameEqualsIgnoringCase(first, "AddressInterval")) {
-        const std::int32_t firstAddress = ReadInteger(kind.Child("FirstAddress").Child("Address"));
-        const std::int32_t lastAddress = ReadInteger(kind.Child("LastAddress").Child("Address"));
-        return std::make_shared<const AddressInterval>(firstAddress, lastAddress);
-    }
-    return std::make_shared<const ClearCachedRegisterValues>();
-}
-
-BeforeWriteRulePtr TreeReader::ReadBeforeWriteRule(const ElementRef& element) {
-    const ElementRef message =
-        element.Child("PreWriteValidation").Child("RequestUserConfirmation").Child("Message");
-    return std::make_shared<const RequestUserConfirmation>(ReadText(message));
-}
-
-::Constraints TreeReader::ReadConstraints(const ElementRef& entry, BaseRegister& base) {
-    if (!entry.Has("Constraints")) {
-        if (base.IsNamed()) {
-            return base.Get().Constraints;
-        }
-        return {DefaultAccess(), DefaultRange()};
-    }
-    const ElementRef element = entry.Child("Constraints");
-    ::Constraints constraints;
-
-    if (element.Has("Access")) {
-        const ElementRef access = element.Child("Access");
-        const auto readOr = [&access](const char* name, const char* absent) {
-            return access.Has(name) ? ReadStatement(access.Child(name)) : MakeExpression(absent);
-        };
-        constraints.Access.Writable = readOr("Writable", "true");
-        constraints.Access.Displayable = readOr("Displayable", "true");
-        constraints.Access.Dynamic = readOr("Dynamic", "false");
-    } else if (base.IsNamed()) {
-        constraints.Access = base.Get().Constraints.Access;
-    } else {
-        constraints.Access = DefaultAccess();
-    }
-
-    if (element.Has("Range")) {
-        const ElementRef range = element.Child("Range");
-        // An empty "Range" states no limits at all, which is not the same as limits "true".
-        if (range.Element().HasChildNodes()) {
-            constraints.Range.LowerLimit = ReadStatement(range.Child("LowerLimit"));
-            constraints.Range.UpperLimit = ReadStatement(range.Child("UpperLimit"));
-        }
-    } else if (base.IsNamed()) {
-        constraints.Range = base.Get().Constraints.Range;
-    } else {
-        constraints.Range = DefaultRange();
-    }
-    return constraints;
-}
-
-ConcatenationListPtr TreeReader::ReadComposition(const ElementRef& entry, BaseRegister& base) {
-    if (entry.Has("Composition")) {
-        ConcatenationList parts;
-        for (const XmlElement& part : ReadList(entry.Child("Composition").Child("Concatenation"))) {
-            parts.push_back(std::make_shared<const Concatenation>(Concatenation{
-                ReadRequiredText(ElementRef(part)), Expression(QStringLiteral("VALUE"))}));
-        }
-        return std::make_shared<const ConcatenationList>(std::move(parts));
-    }
-    if (base.IsNamed()) {
-        if (const auto* virtualBase = dynamic_cast<const VirtualRegister*>(&base.Get())) {
-            return virtualBase->Composition;
-        }
-    }
-    return std::make_shared<const ConcatenationList>();
-}
-
-::VisualFormatting TreeReader::ReadVisualFormatting(const ElementRef& entry, BaseRegister& base) {
-    if (!entry.Has("VisualFormatting")) {
-        return base.IsNamed() ? base.Get().VisualFormatting : ::VisualFormatting();
-    }
-    const ElementRef element = entry.Child("VisualFormatting");
-    // Each absent part comes from the base register when one is named, else it is the default.
-    ::VisualFormatting formatting =
-        base.IsNamed() ? base.Get().VisualFormatting : ::VisualFormatting();
-    if (element.Has("ValueTransformation")) {
-        const ElementRef transformation = element.Child("ValueTransformation");
-        formatting.ValueTransformation.TransformationFormulae =
-            ReadStatement(transformation.Child("TransformationFormulae"));
-        formatting.ValueTransformation.ReverseFormulae =
-            ReadStatement(transformation.Child("ReverseFormulae"));
-    }
-    if (element.Has("TypeConversion")) {
-        formatting.TypeConversion.TargetType =
-            ReadText(element.Child("TypeConversion").Child("TargetType"));
-        formatting.TypeConversion.SourceType = QStringLiteral("int");
-    }
-    if (element.Has("ComplexRepresentation")) {
-        formatting.ComplexRepresentation =
-            ReadComplexRepresentation(element.Child("ComplexRepresentation"));
-    }
-    if (element.Has("AffixAppend")) {
-        const ElementRef affixes = element.Child("AffixAppend");
-        formatting.AffixAppend.Suffix = ReadText(affixes.Child("Suffix"));
-        formatting.AffixAppend.Prefix = ReadText(affixes.Child("Prefix"));
-    }
-    return formatting;
-}
-
-ComplexRepresentationPtr TreeReader::ReadComplexRepresentation(const ElementRef& element) {
-    if (element.Has("Enumeration")) {
-        const std::vector<XmlElement> entries = ReadList(element.Child("Enumeration"));
-        std::vector<AssociationPtr> associations;
-        associations.reserve(entries.size());
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-            const ElementRef entry(entries[index]);
-            // Without a "Value", an entry stands for its position in the list.
-            QString value =
-                entry.Has("Value") ? ReadText(entry.Child("Value")) : QString::number(index);
-            associations.push_back(std::make_shared<const Association>(
-                Association{std::move(value), ReadText(entry.Child("Representation"))}));
-        }
-        return std::make_shared<const Enumeration>(std::move(associations));
-    }
-    if (element.Has("DecimalFormatting")) {
-        const ElementRef decimal = element.Child("DecimalFormatting");
-        QString exponent;
-        if (decimal.Has("SimplePotentiation")) {
-            exponent = ReadText(decimal.Child("SimplePotentiation").Child("Exponent"));
-        }
-        return std::make_shared<const DecimalFormatting>(std::move(exponent));
-    }
-    return std::make_shared<const ComplexRepresentation>();
-}
-
 } // namespace
 
 Device ReadDeviceDescriptionTree(const XmlElement& root, const DeviceDescriptionDialect& dialect) {
-    return TreeReader(dialect).ReadDevice(ElementRef(root));
+    const ElementRef device(root);
+    Device result;
+    result.Identification = ReadIdentification(device.Child("Identification"));
+    result.About = ReadAbout(device.Child("About"));
+    result.DefaultPassword = ReadRequiredText(device.Child("Protection").Child("DefaultPassword"));
+    result.Registers = ReadRegisters(device.Child("Registers"), dialect);
+    result.Communication = ReadCommunication(device.Child("Communication"));
+    return result;
 }

@@ -71,7 +71,7 @@ void TbcParser::Parse() {
     }
     CheckBrackets(copy);
     FParsedText = copy;
-    std::unique_ptr<TNode> root = TParseTreeBuilder(*this).Build(FParsedText);
+    std::unique_ptr<TNode> root = TParseTreeBuilder(*this, FParsedText).Build();
     if (!root) {
         throw EbcParserError(QStringLiteral("Syntax error in expression ") + FExpression, copy,
                              copy);

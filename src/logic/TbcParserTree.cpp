@@ -3,45 +3,13 @@
 #include "logic/TbcParser.h"
 #include "logic/TbcParserText.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 using namespace ParserText;
 
 namespace {
-
-// Scan priorities: lower binds more loosely; 0 is no operator.
-int OperatorPriority(QChar c) {
-    switch (c.unicode()) {
-    case u'|':
-        return 1;
-    case u'&':
-        return 2;
-    case u'!':
-        return 3;
-    case u'=':
-        return 4;
-    case u'<':
-    case u'>':
-        return 5;
-    case u'+':
-    case u'-':
-        return 7;
-    case u'*':
-    case u'/':
-    case u'%':
-        return 9;
-    case u'^':
-        return 12;
-    default:
-        return 0;
-    }
-}
-
-bool IsDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 QString MaximumDepthSentence() {
     return QStringLiteral(" Maximum nesting depth is ") +
@@ -55,30 +23,6 @@ EbcParserError OperandError(QStringView operand, QStringView text, const QString
                               QStringLiteral("> in <") + currentText + QStringLiteral("> ") +
                               verdict,
                           currentText, operandText);
-}
-
-// Never below zero, and zero at the end.
-bool IsBalanced(QStringView text) {
-    qsizetype depth = 0;
-    for (const QChar c : text) {
-        if (c == u'(') {
-            ++depth;
-        } else if (c == u')' && --depth < 0) {
-            return false;
-        }
-    }
-    return depth == 0;
-}
-
-QStringView WithoutRedundantBrackets(QStringView text) {
-    while (text.size() > 2 && text.front() == u'(' && text.back() == u')') {
-        const QStringView inner = Trimmed(text.sliced(1, text.size() - 2));
-        if (!IsBalanced(inner)) {
-            break;
-        }
-        text = inner;
-    }
-    return text;
 }
 
 // A text "NAME (ARGUMENTS)": the name and the index of its "(".
@@ -159,8 +103,18 @@ void CheckBrackets(const QString& text) {
     }
 }
 
-std::unique_ptr<TNode> TParseTreeBuilder::Build(QStringView text) {
-    return Create(text, 1, {});
+std::unique_ptr<TNode> TParseTreeBuilder::Build() {
+    return Create(FExpression, 1, {});
+}
+
+QStringView TParseTreeBuilder::WithoutRedundantBrackets(QStringView text) const {
+    // The expression's brackets are balanced, so what a "(" and the final ")" enclose is
+    // balanced exactly when that ")" closes that "(".
+    while (text.size() > 2 && text.front() == u'(' && text.back() == u')' &&
+           FBrackets.Closing(FBrackets.Offset(text)) == FBrackets.Offset(text) + text.size() - 1) {
+        text = Trimmed(text.sliced(1, text.size() - 2));
+    }
+    return text;
 }
 
 std::unique_ptr<TNode> TParseTreeBuilder::Create(QStringView text, int depth, TSplitScan scan) {
@@ -185,7 +139,7 @@ std::unique_ptr<TNode> TParseTreeBuilder::Create(QStringView text, int depth, TS
         }
     }
     if (!scan.Covers(text)) {
-        scan = ScanSplitPoints(text);
+        scan = TSplitScan(text, FBrackets);
     }
     const qsizetype split = scan.SplitPoint(text.size());
     if (split <= 1) {
@@ -301,77 +255,4 @@ std::unique_ptr<TNode> TParseTreeBuilder::CreateNParam(QStringView text, int dep
         children.push_back(CreateOperand(Between(text, bounds[i], bounds[i + 1]), text, depth, {}));
     }
     return std::make_unique<TNParamNode>(std::move(children), record->Func, text);
-}
-
-bool TParseTreeBuilder::TSplitScan::Covers(QStringView text) const {
-    return Start == text.data() && text.size() <= Length;
-}
-
-qsizetype TParseTreeBuilder::TSplitScan::SplitPoint(qsizetype prefixLength) const {
-    if (prefixLength >= GivenUpAt) {
-        return 0;
-    }
-    const auto after = std::upper_bound(Splits.begin(), Splits.end(), prefixLength);
-    return after == Splits.begin() ? 0 : *(after - 1);
-}
-
-// The operator at which the text divides: the rightmost of the lowest priority outside all
-// brackets that does not directly follow another operator character. Positions are 1-based.
-TParseTreeBuilder::TSplitScan TParseTreeBuilder::ScanSplitPoints(QStringView text) {
-    TSplitScan scan;
-    scan.Start = text.data();
-    scan.Length = text.size();
-    scan.GivenUpAt = text.size() + 1;
-    qsizetype depth = 0;
-    qsizetype run = 0; // consecutive operator characters
-    int best = 13;
-    for (qsizetype i = 1; i <= text.size(); ++i) {
-        if (run > 2) {
-            scan.GivenUpAt = i; // three operators in a row
-            break;
-        }
-        const QChar c = text[i - 1];
-        if (c == u' ') {
-            // changes nothing
-        } else if (c == u'(') {
-            ++depth;
-            run = 0;
-        } else if (c == u')') {
-            --depth;
-            run = 0;
-        } else if (const int priority = OperatorPriority(c)) {
-            if (depth <= 0 && run == 0 && priority <= best) {
-                best = priority;
-                scan.Splits.push_back(i);
-            }
-            // "<=", ">=" and "<>" count as one operator character.
-            const QChar opening = run > 0 ? text[i - 1 - run] : QChar();
-            const bool joined = (c == u'=' && (opening == u'<' || opening == u'>')) ||
-                                (c == u'>' && opening == u'<');
-            if (!joined) {
-                ++run;
-            }
-        } else if (c == u'E') {
-            // An exponent mark ("1E-3") makes the sign after it no operator; an "E" ending a
-            // name does not.
-            if (i == 1) {
-                run = 0;
-            } else if (IsDigit(text[i - 2])) {
-                qsizetype j = i - 1;
-                while (j >= 1 && (IsDigit(text[j - 1]) || text[j - 1] == u'.')) {
-                    --j;
-                }
-                if (j >= 1) {
-                    const QChar stop = text[j - 1];
-                    const bool inName = (stop >= u'A' && stop <= u'Z') || stop == u'_';
-                    run = inName ? 0 : run + 1;
-                } else if (IsDigit(text[0])) {
-                    ++run;
-                }
-            }
-        } else {
-            run = 0;
-        }
-    }
-    return scan;
 }

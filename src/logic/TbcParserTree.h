@@ -1,12 +1,12 @@
 #pragma once
 
 #include "logic/TbcParserNodes.h"
+#include "logic/TbcParserScan.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <memory>
-#include <vector>
 
 class TbcParser;
 
@@ -15,32 +15,19 @@ class TbcParser;
 void CheckBrackets(const QString& text);
 
 // Builds the parse tree of an upper-cased, bracket-checked expression against an evaluator's
-// vocabulary. Nodes keep views into `text`, which must outlive them.
+// vocabulary. Nodes keep views into the expression, which must outlive them.
 class TParseTreeBuilder {
 public:
-    explicit TParseTreeBuilder(TbcParser& evaluator)
-        : FEvaluator(evaluator) {}
+    TParseTreeBuilder(TbcParser& evaluator, QStringView expression)
+        : FEvaluator(evaluator)
+        , FExpression(expression)
+        , FBrackets(expression) {}
 
     // Null when the text is not recognised; raises for an operand that is not recognised, a
     // function name that is too long, and a tree nested too deeply.
-    std::unique_ptr<TNode> Build(QStringView text);
+    std::unique_ptr<TNode> Build();
 
 private:
-    // The split points of every prefix of one text, from one left-to-right scan. A left operand
-    // is a prefix of its text, so a chain such as 1+2+...+n is scanned once, not once per level.
-    struct TSplitScan {
-        const QChar* Start = nullptr;
-        qsizetype Length = -1; // the longest prefix it answers for
-        // Where the split point moved, in increasing order: the split point of a prefix is the
-        // last of these within it.
-        std::vector<qsizetype> Splits;
-        // The scan gives up here: every prefix at least this long has no split point.
-        qsizetype GivenUpAt = 0;
-
-        bool Covers(QStringView text) const;
-        qsizetype SplitPoint(qsizetype prefixLength) const;
-    };
-
     std::unique_ptr<TNode> Create(QStringView text, int depth, TSplitScan scan);
     // An operand or argument of `text`; raises when it is not recognised.
     std::unique_ptr<TNode> CreateOperand(QStringView operand, QStringView text, int depth,
@@ -49,8 +36,10 @@ private:
     std::unique_ptr<TNode> CreateTwoParam(QStringView text, qsizetype split, int depth,
                                           TSplitScan& scan);
     std::unique_ptr<TNode> CreateNParam(QStringView text, int depth);
-
-    static TSplitScan ScanSplitPoints(QStringView text);
+    // Strips brackets around the whole text while what they enclose is balanced.
+    QStringView WithoutRedundantBrackets(QStringView text) const;
 
     TbcParser& FEvaluator;
+    QStringView FExpression;
+    TBracketIndex FBrackets;
 };

@@ -39,17 +39,6 @@ ConversionError NotA(const QString& text, const char* what) {
                                .arg(text, QLatin1String(what)));
 }
 
-QString OnlyDigits(const QString& text) {
-    QString digits;
-    digits.reserve(text.size());
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            digits.append(c);
-        }
-    }
-    return digits;
-}
-
 QString HexadecimalText(std::int64_t value, qsizetype minimumDigits) {
     return QString::number(static_cast<std::uint64_t>(value), 16)
         .toUpper()
@@ -77,13 +66,6 @@ std::optional<std::int64_t> ReadHexadecimal(const QString& text) {
         value = (value << 4) | static_cast<std::uint64_t>(digit);
     }
     return static_cast<std::int64_t>(value);
-}
-
-std::int64_t ReadIntegerOrRaise(const QString& text) {
-    if (const std::optional<std::int64_t> value = ReadInteger(text)) {
-        return *value;
-    }
-    throw NotA(text, "integer");
 }
 
 std::int64_t ReadHexadecimalOrRaise(const QString& text) {
@@ -164,15 +146,17 @@ std::int64_t EncodeBcd2(const QString& text) {
         QLatin1String(negative ? "1" : "0") +
         (count <= 9 ? QChar(u'0' + static_cast<char16_t>(count)) : QChar(u':')) +
         QString::number(Magnitude(*number)).rightJustified(10, u'0');
-    return ReadIntegerOrRaise(code);
+    return IntegerFromText(code);
 }
 
+// Truncated toward zero; a number outside the 64-bit range is no raw value either.
 std::int64_t ReadFloatingValue(const QString& text) {
     const std::optional<double> number = ReadRegionalFloat(text);
-    if (!number || !(std::trunc(*number) >= -0x1p63 && std::trunc(*number) < 0x1p63)) {
+    const double truncated = number ? std::trunc(*number) : 0;
+    if (!number || truncated < -0x1p63 || truncated >= 0x1p63) {
         throw NotA(text, "floating point");
     }
-    return static_cast<std::int64_t>(std::trunc(*number));
+    return static_cast<std::int64_t>(truncated);
 }
 
 } // namespace
@@ -220,6 +204,24 @@ std::optional<std::int64_t> ReadInteger(const QString& text) {
     }
     return negative ? static_cast<std::int64_t>(0 - magnitude)
                     : static_cast<std::int64_t>(magnitude);
+}
+
+std::int64_t IntegerFromText(const QString& text) {
+    if (const std::optional<std::int64_t> value = ReadInteger(text)) {
+        return *value;
+    }
+    throw NotA(text, "integer");
+}
+
+QString OnlyDigits(const QString& text) {
+    QString digits;
+    digits.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            digits.append(c);
+        }
+    }
+    return digits;
 }
 
 std::optional<double> ReadRegionalFloat(const QString& text) {
@@ -276,7 +278,7 @@ std::int64_t TextToValue(const TypeConversion& conversion, const QString& text) 
     case TargetKind::Other:
         break;
     }
-    return ReadIntegerOrRaise(text);
+    return IntegerFromText(text);
 }
 
 } // namespace TypeConversions

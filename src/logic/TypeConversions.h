@@ -37,6 +37,10 @@ std::int64_t TruncatedToInt64(double value);
 
 // A signed decimal 64-bit integer: leading spaces, an optional sign and digits, nothing after.
 std::optional<std::int64_t> ReadInteger(const QString& text);
+// The same, raising ConversionError for a text that is not such an integer.
+std::int64_t IntegerFromText(const QString& text);
+// The text without every character other than 0-9.
+QString OnlyDigits(const QString& text);
 // A floating-point number with the regional decimal separator; empty for anything else, infinite
 // and not-a-number texts included.
 std::optional<double> ReadRegionalFloat(const QString& text);

@@ -107,6 +107,8 @@ TEST_F(MasterOnSimulator, ReadsAndWritesWithEveryServedFunction) {
         {71, 345, 1, {-1}},
         {70, 345, 1, {-1}},
     };
+    QElapsedTimer clock;
+    clock.start();
     for (const Row& row : rows) {
         std::vector<std::int16_t> buffer = row.Buffer;
         if (!ModbusFrames::IsSingleWrite(row.Function)) {
@@ -118,6 +120,7 @@ TEST_F(MasterOnSimulator, ReadsAndWritesWithEveryServedFunction) {
         EXPECT_EQ(buffer, row.Buffer) << "function " << row.Function << " at " << row.Address;
         EXPECT_EQ(master_.GetLastError(), LastError::None);
     }
+    EXPECT_LT(clock.elapsed(), kPatientMs) << "reads end on the interval after the reply";
     EXPECT_EQ(simulator_->FramesReceived(), static_cast<int>(rows.size())) << "no attempt repeated";
     const SimulatedDevice device = simulator_->Bus().Devices().front();
     EXPECT_EQ(device.Registers.at(kValueRegister), 0xFFFE);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +119,10 @@ struct PlaceholderCase {
     std::int32_t number;
     std::vector<const char*> placeholders;
 };
+
+void PrintTo(const PlaceholderCase& row, std::ostream* out) {
+    *out << "text " << row.number;
+}
 
 class LanguageFilePlaceholderTest : public testing::TestWithParam<PlaceholderCase> {
 protected:

@@ -89,7 +89,10 @@ Device ReadDescription(const QString& path) {
     try {
         return CDeviceDescriptionController::ReadDeviceDescription(path);
     } catch (const DescriptionError& error) {
-        throw SimulatorError(QStringLiteral("%1: %2").arg(path, error.Message()));
+        // Errors about the file itself name it already; those about an element do not.
+        const QString message = error.Message();
+        throw SimulatorError(
+            message.startsWith(path) ? message : QStringLiteral("%1: %2").arg(path, message));
     }
 }
 

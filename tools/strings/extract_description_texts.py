@@ -2,7 +2,10 @@
 """Lists the user-visible texts of the device (.zdd) and interface (.zid) descriptions.
 
 These are the texts the program passes through its translation tables before showing them, so
-each of them needs a number in the language files. The list is stable: description files in
+each of them needs a number in the language files: the device's commercial name and description;
+each register's name and description, its enumeration options, its confirmation message, and its
+mnemonic, prefix and suffix when these are words; category and screen names. Category and screen
+descriptions are never shown and are left out. The list is stable: description files in
 name order (device descriptions first), texts in document order, each distinct text once at its
 first occurrence.
 
