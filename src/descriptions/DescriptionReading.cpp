@@ -104,8 +104,7 @@ ElementRef ElementRef::Child(const char* name) const {
     } else {
         child = *this;
     }
-    // The readers look at most a few levels below a missing element; deeper names are dropped
-    // from the path rather than overflowing.
+    // Deeper names than the readers ever look for are dropped from the path.
     if (child.missingCount_ < kMaxMissingDepth) {
         child.missing_[child.missingCount_++] = name;
     }
@@ -173,7 +172,7 @@ bool NameEqualsIgnoringCase(const XmlElement& element, const char* name) {
     // comparison independent of locale and Unicode case tables.
     const char* actual = element.Node().name();
     for (; *actual != '\0' && *name != '\0'; ++actual, ++name) {
-        if (AsciiLower(*actual) != AsciiLower(*name)) {
+        if (*actual != *name && AsciiLower(*actual) != AsciiLower(*name)) {
             return false;
         }
     }

@@ -32,7 +32,8 @@ public:
     QString Path() const;
 
 private:
-    static constexpr std::size_t kMaxMissingDepth = 8;
+    // The readers look at most four levels below an element that may be missing.
+    static constexpr std::size_t kMaxMissingDepth = 4;
 
     XmlElement element_;
     XmlElement anchor_;

@@ -17,8 +17,7 @@ namespace {
 // commas and blanks, never inside a run of identifier characters; so the runs of the expression
 // are all the names it can ask for, and defining only those gives the result that defining every
 // register would.
-void BindNamedRegisters(TbcParser& parser, const QString& expression,
-                        const RegisterIndex& index) {
+void BindNamedRegisters(TbcParser& parser, const QString& expression, const RegisterIndex& index) {
     const QString upper = ParserText::AsciiUpper(expression);
     const qsizetype length = upper.size();
     qsizetype position = 0;

@@ -35,8 +35,8 @@ TargetKind KindOf(const QString& typeName) {
 }
 
 ConversionError NotA(const QString& text, const char* what) {
-    return ConversionError(QStringLiteral("\"%1\" is not a valid %2 value.")
-                               .arg(text, QLatin1String(what)));
+    return ConversionError(
+        QStringLiteral("\"%1\" is not a valid %2 value.").arg(text, QLatin1String(what)));
 }
 
 QString HexadecimalText(std::int64_t value, qsizetype minimumDigits) {
@@ -142,10 +142,9 @@ std::int64_t EncodeBcd2(const QString& text) {
     // Counted on the text as typed; ten digits and more leave the decimal digits, so that the
     // code does not read back.
     const qsizetype count = negative ? text.size() - 1 : 0;
-    const QString code =
-        QLatin1String(negative ? "1" : "0") +
-        (count <= 9 ? QChar(u'0' + static_cast<char16_t>(count)) : QChar(u':')) +
-        QString::number(Magnitude(*number)).rightJustified(10, u'0');
+    const QString code = QLatin1String(negative ? "1" : "0") +
+                         (count <= 9 ? QChar(u'0' + static_cast<char16_t>(count)) : QChar(u':')) +
+                         QString::number(Magnitude(*number)).rightJustified(10, u'0');
     return IntegerFromText(code);
 }
 

@@ -19,11 +19,6 @@ using namespace TypeConversions;
 // text from growing with whatever an exponent expression yields.
 constexpr std::int32_t kMaxDecimals = 308;
 
-bool IsPresent(const StatementPtr& statement) {
-    return dynamic_cast<const Expression*>(statement.get()) ||
-           dynamic_cast<const Conditional*>(statement.get());
-}
-
 // The number of decimals an exponent expression gives for the number x; like a register's
 // 32-bit field, only the low 32 bits of the result count.
 std::int32_t Decimals(const QString& exponent, double x) {
@@ -116,7 +111,7 @@ QString GetDisplayValue(const QString& uniqueIdentifier) {
     const RegisterPtr reg = FindRegister(uniqueIdentifier);
     const VisualFormatting& formatting = reg->VisualFormatting;
     const StatementPtr& transformation = formatting.ValueTransformation.TransformationFormulae;
-    if (IsPresent(transformation)) {
+    if (IsStatementPresent(transformation)) {
         value = EvaluateStatement(transformation, value);
     }
     const QString text = Represented(formatting.ComplexRepresentation.get(),
@@ -134,7 +129,7 @@ std::int64_t GetRawValue(const QString& uniqueIdentifier, const QString& text) {
                                         WithoutAffixes(formatting.AffixAppend, text));
     const std::int64_t value = TextToValue(formatting.TypeConversion, inner);
     const StatementPtr& reverse = formatting.ValueTransformation.ReverseFormulae;
-    return IsPresent(reverse) ? EvaluateStatement(reverse, value) : value;
+    return IsStatementPresent(reverse) ? EvaluateStatement(reverse, value) : value;
 }
 
 QStringList GetEnumerationTexts(const QString& uniqueIdentifier) {

@@ -98,8 +98,8 @@ std::vector<std::int64_t> DecomposeVirtualValues(const RegisterIdentificationLis
                 FindRegister(parts[static_cast<std::size_t>(j)]->RegisterIdentifier)
                     ->VisualFormatting.TypeConversion.TargetType;
             const bool bcd = targetType.compare(QLatin1String("BCD"), Qt::CaseInsensitive) == 0;
-            const TypeConversion groupType{QString(), bcd ? QStringLiteral("BCD")
-                                                          : QStringLiteral("int")};
+            const TypeConversion groupType{QString(),
+                                           bcd ? QStringLiteral("BCD") : QStringLiteral("int")};
             components.push_back(
                 TextToValue(groupType, digits.mid(kGroupDigits * j, kGroupDigits)));
         }

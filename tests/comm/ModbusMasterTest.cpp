@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
             .Name = "CorruptedReply", .Faults = {.CorruptEvery = 2}, .Requests = 2, .Frames = 3},
         FaultCase{.Name = "SlowDevice", .Faults = {.DelayMs = 30}},
         FaultCase{.Name = "WireTimingAt19200", .Faults = {.WireTiming = true}, .BaudRateIndex = 4},
-        FaultCase{
-            .Name = "WireTimingAt256000", .Faults = {.WireTiming = true}, .BaudRateIndex = 8}),
+        // A custom rate; paced at it, bytes would come closer than the scheduler can keep.
+        FaultCase{.Name = "At256000", .BaudRateIndex = 8}),
     FaultName);
 
 INSTANTIATE_TEST_SUITE_P(

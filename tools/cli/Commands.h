@@ -7,3 +7,6 @@
 int RunDescribe(CliArguments& arguments);
 int RunCatalogue(CliArguments& arguments);
 int RunEval(CliArguments& arguments);
+int RunEvaluate(CliArguments& arguments);
+int RunShow(CliArguments& arguments);
+int RunParse(CliArguments& arguments);

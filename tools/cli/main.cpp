@@ -13,6 +13,9 @@ const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
         {QStringLiteral("describe"), RunDescribe},
         {QStringLiteral("catalogue"), RunCatalogue},
         {QStringLiteral("eval"), RunEval},
+        {QStringLiteral("evaluate"), RunEvaluate},
+        {QStringLiteral("show"), RunShow},
+        {QStringLiteral("parse"), RunParse},
     };
     return table;
 }
