@@ -48,8 +48,9 @@ StatementPtr ReadSwitch(const ElementRef& element, int depth) {
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const ElementRef entry(entries[index]);
         // Without a "Value", a case stands for its position in the list.
+        const ElementRef valueElement = entry.Child("Value");
         QString value =
-            entry.Has("Value") ? ReadRequiredText(entry.Child("Value")) : QString::number(index);
+            valueElement.Exists() ? ReadRequiredText(valueElement) : QString::number(index);
         StatementPtr statement = ReadStatementAt(entry.Child("Statement"), depth);
         cases.push_back(std::make_shared<const Case>(Case{std::move(value), std::move(statement)}));
     }

@@ -25,7 +25,6 @@ public:
 
     // `name` must be a string literal: it is kept for the path of a missing element.
     ElementRef Child(const char* name) const;
-    bool Has(const char* name) const { return element_.HasChild(name); }
 
     bool Exists() const { return !element_.IsNull(); }
     const XmlElement& Element() const { return element_; }

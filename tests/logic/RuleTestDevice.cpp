@@ -1,6 +1,6 @@
 #include "RuleTestDevice.h"
 
-#include "services/CConfigurationController.h"
+#include "LogicTestDevice.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ RegisterInformation Names(const char* uniqueIdentifier) {
 } // namespace
 
 StatementPtr Expr(const char* text) {
-    return std::make_shared<const Expression>(QString::fromUtf8(text));
+    return MakeExpression(QString::fromUtf8(text));
 }
 
 StatementPtr If(const char* condition, StatementPtr then, StatementPtr otherwise) {
@@ -47,8 +47,8 @@ StatementPtr Switch(const char* selector, std::vector<std::pair<const char*, Sta
         entries.push_back(
             std::make_shared<const Case>(Case{QString::fromUtf8(value), OrPlain(statement)}));
     }
-    return std::make_shared<const SwitchConditional>(
-        Expression(QString::fromUtf8(selector)), OrPlain(defaultCase), std::move(entries));
+    return std::make_shared<const SwitchConditional>(Expression(QString::fromUtf8(selector)),
+                                                     OrPlain(defaultCase), std::move(entries));
 }
 
 RegisterPtr Physical(const char* uniqueIdentifier, const Rules& rules, std::uint16_t address) {
@@ -68,13 +68,6 @@ RegisterPtr Virtual(const char* uniqueIdentifier,
     return std::make_shared<const VirtualRegister>(
         Parts(rules), std::make_shared<const VirtualInformation>(Names(uniqueIdentifier)),
         std::make_shared<const ConcatenationList>(std::move(parts)));
-}
-
-void MakeCurrentDevice(std::vector<RegisterPtr> registers) {
-    Device device;
-    device.Identification.DeviceIdentifier = 300;
-    device.Registers.RegisterList = std::make_shared<const RegisterList>(std::move(registers));
-    CConfigurationController::SetCurrentDevice(device);
 }
 
 std::vector<RegisterPtr> PlainRegisters(const std::vector<const char*>& identifiers) {

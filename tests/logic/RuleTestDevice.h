@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-// Small devices made in code for the rule tests. A statement left null below is the plain
-// statement, that is, "no statement".
+// Registers with rules, made in code for the rule tests; devices are made current with
+// MakeCurrent (LogicTestDevice.h). A statement left null below is the plain statement, that is,
+// "no statement".
 
 StatementPtr Expr(const char* text);
 StatementPtr If(const char* condition, StatementPtr then, StatementPtr otherwise);
@@ -15,14 +16,14 @@ StatementPtr Switch(const char* selector, std::vector<std::pair<const char*, Sta
                     StatementPtr defaultCase);
 
 struct Rules {
-    StatementPtr Writable;
-    StatementPtr Displayable;
-    StatementPtr Dynamic;
-    StatementPtr LowerLimit;
-    StatementPtr UpperLimit;
-    StatementPtr TransformationFormulae;
-    StatementPtr ReverseFormulae;
-    ComplexRepresentationPtr Representation;
+    StatementPtr Writable = nullptr;
+    StatementPtr Displayable = nullptr;
+    StatementPtr Dynamic = nullptr;
+    StatementPtr LowerLimit = nullptr;
+    StatementPtr UpperLimit = nullptr;
+    StatementPtr TransformationFormulae = nullptr;
+    StatementPtr ReverseFormulae = nullptr;
+    ComplexRepresentationPtr Representation = nullptr;
 };
 
 // A physical register at `address`.
@@ -33,7 +34,5 @@ RegisterPtr Virtual(const char* uniqueIdentifier,
                     const std::vector<std::pair<const char*, const char*>>& composition,
                     const Rules& rules = {});
 
-// Makes a device of these registers, in this order, current; the value cache is emptied.
-void MakeCurrentDevice(std::vector<RegisterPtr> registers);
 // Plain registers with these identifiers, for devices whose registers are only names.
 std::vector<RegisterPtr> PlainRegisters(const std::vector<const char*>& identifiers);
