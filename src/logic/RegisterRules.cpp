@@ -12,10 +12,9 @@ namespace CRegistersLogicController {
 
 namespace {
 
-RegisterList CurrentRegisters() {
-    const RegisterListPtr registers =
-        CConfigurationController::GetCurrentDevice().Registers.RegisterList;
-    return registers ? *registers : RegisterList();
+RegisterListPtr CurrentRegisters() {
+    RegisterListPtr registers = CConfigurationController::GetCurrentDevice().Registers.RegisterList;
+    return registers ? registers : std::make_shared<const RegisterList>();
 }
 
 // An empty identifier never counts as occurring in a text: it would name every register's
@@ -139,10 +138,10 @@ QStringList GetRuleTexts(const QString& uniqueIdentifier) {
 
 RegisterIdentificationList GetRegisterDependencies(const QString& uniqueIdentifier) {
     const QStringList texts = GetRuleTexts(uniqueIdentifier);
-    const RegisterList registers = CurrentRegisters();
+    const RegisterListPtr registers = CurrentRegisters();
     RegisterIdentificationList dependencies;
     for (const QString& text : texts) {
-        for (const RegisterPtr& reg : registers) {
+        for (const RegisterPtr& reg : *registers) {
             if (!reg) {
                 continue;
             }
@@ -173,8 +172,9 @@ RegisterIdentificationList GetRelatedRegisters(const RegisterIdentificationList&
 }
 
 RegisterIdentificationList GetDisplayDependencies(const RegisterIdentificationList& registers) {
+    const RegisterListPtr current = CurrentRegisters();
     QStringList rendered;
-    for (const RegisterPtr& reg : CurrentRegisters()) {
+    for (const RegisterPtr& reg : *current) {
         if (reg && reg->Constraints.Access.Displayable) {
             rendered.append(reg->Constraints.Access.Displayable->ToString());
         }

@@ -1,0 +1,270 @@
+#include "ui/TFormMain.h"
+
+#include "descriptions/CDescriptionsController.h"
+#include "services/ApplicationFolders.h"
+#include "services/CConfigurationController.h"
+#include "services/CLogController.h"
+#include "services/CTranslationController.h"
+#include "ui/Artwork.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/FeatureButtons.h"
+#include "ui/ProgramIdentity.h"
+#include "ui/PromptService.h"
+#include "ui/TContainerFeatures.h"
+#include "ui/TDialogAbout.h"
+#include "ui/TFormOptions.h"
+#include "ui/TFrameFeatures.h"
+#include "ui/TFrameScreen.h"
+#include "ui/TFrameSearch.h"
+#include "ui/TFrameStart.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+// The screens and windows the feature bar can open so far; the others' buttons stay disabled.
+constexpr FeatureAvailability kAvailableFeatures{};
+
+constexpr QSize kCreationSize(784, 562);
+constexpr QSize kStartSize(760, 469);
+
+template <typename Handler>
+void ConnectClick(QAbstractButton* button, QObject* context, Handler handler) {
+    QObject::connect(button, &QAbstractButton::clicked, context, Guarded(std::move(handler)));
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TFormMain"));
+    setWindowTitle(ProgramName());
+    setWindowIcon(QIcon(LogoPixmap(64)));
+
+    CConfigurationController::LoadSettings();
+    CTranslationController::LoadLanguages();
+    CDescriptionsController::BuildDescriptionCatalogue(ProgramFolder() +
+                                                       QStringLiteral("/descriptors"));
+    CLogController::SetLogSink([this](const QString& line) { DispatchLogLine(line); });
+    PromptService::InstallConfirmationPrompt();
+
+    PanelFrame = new QWidget(this);
+    PanelFrame->setObjectName(QStringLiteral("PanelFrame"));
+    auto* frameLayout = new QVBoxLayout(PanelFrame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(PanelFrame);
+
+    resize(kCreationSize);
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TFormMain::~TFormMain() {
+    CLogController::SetLogSink({});
+}
+
+void TFormMain::ShowStart() {
+    LeaveScreen();
+    auto* start = new TFrameStart(PanelFrame);
+    ConnectClick(start->ButtonComm, this, [this] { ShowConnectionParameters(); });
+    ConnectClick(start->ButtonConfig, this, [this] { ShowSearch(); });
+    ConnectClick(start->ButtonBatch, this, [this] { FeaturesBarButtonBatchClick(); });
+    DiscardScreensBut(start);
+    PanelFrame->layout()->addWidget(start);
+    startFrame_ = start;
+    currentFrame_ = nullptr;
+    container_ = nullptr;
+    // After the switch, so that leaving the maximised state finds no search screen to restart.
+    UseFixedSize();
+}
+
+void TFormMain::ShowSearch() {
+    LeaveScreen();
+    if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
+        PromptService::ShowMessage(CTranslationController::GetText(115),
+                                   PromptService::MessageIcon::Warning);
+        return;
+    }
+    auto* search = new TFrameSearch;
+    if (IsDeviceRecognised(CConfigurationController::GetCurrentDevice())) {
+        search->ShowDevicePanel();
+    } else {
+        search->ShowSearchButton();
+    }
+    Install(search);
+    UseSizeableWindow();
+    UpdateFeatureButtons();
+    ApplyScreenTexts();
+}
+
+void TFormMain::ShowConnectionParameters() {}
+
+void TFormMain::LeaveScreen() {
+    if (currentFrame_) {
+        currentFrame_->LeaveScreen();
+    }
+}
+
+void TFormMain::Install(TFrameScreen* content) {
+    auto* container = new TContainerFeatures(PanelFrame);
+    container->SetContent(content);
+    ConnectFeaturesBar(*container->FeaturesBar);
+    DiscardScreensBut(container);
+    PanelFrame->layout()->addWidget(container);
+    container_ = container;
+    currentFrame_ = content;
+    startFrame_ = nullptr;
+    content->ApplyWindowLayout(isMaximized());
+}
+
+void TFormMain::UpdateFeatureButtons() {
+    if (!currentFrame_) {
+        return;
+    }
+    const FeatureButtonStates states = DecideFeatureButtons(
+        IsDeviceRecognised(CConfigurationController::GetCurrentDevice()),
+        currentFrame_->CanWrite(), kAvailableFeatures);
+    TFrameFeatures& bar = *container_->FeaturesBar;
+    bar.ButtonConfigurate->setEnabled(states.Configurate);
+    bar.ButtonWrite->setEnabled(states.Write);
+    bar.ButtonBatch->setEnabled(states.Batch);
+    bar.ButtonFirmwareUpdate->setEnabled(states.FirmwareUpdate);
+}
+
+void TFormMain::ApplyScreenTexts() {
+    if (!currentFrame_) {
+        return;
+    }
+    container_->FeaturesBar->ApplyTexts();
+    currentFrame_->ApplyTexts();
+}
+
+void TFormMain::DispatchLogLine(const QString& line) {
+    if (currentFrame_) {
+        currentFrame_->AddLogLine(line);
+    }
+}
+
+TFrameScreen* TFormMain::CurrentFrame() const {
+    return currentFrame_;
+}
+
+TFrameStart* TFormMain::StartFrame() const {
+    return startFrame_;
+}
+
+TFrameFeatures* TFormMain::FeaturesBar() const {
+    return container_ ? container_->FeaturesBar : nullptr;
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!formShown_) {
+        formShown_ = true;
+        Guarded([this] { FormShow(); })();
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    Guarded([this] { FormClose(); })();
+    event->accept();
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    const Qt::WindowStates now = windowState();
+    if (now.testFlag(Qt::WindowMaximized) && !before.testFlag(Qt::WindowMaximized)) {
+        Guarded([this] { WindowSizeChanged(true); })();
+    } else if (now == Qt::WindowNoState && before != Qt::WindowNoState) {
+        Guarded([this] { WindowSizeChanged(false); })();
+    }
+}
+
+void TFormMain::FormShow() {
+    ShowStart();
+}
+
+void TFormMain::FormClose() {
+    LeaveScreen();
+    CConfigurationController::SaveSettings();
+}
+
+void TFormMain::WindowSizeChanged(bool maximised) {
+    // A new size means a new layout of the device panel, which the search screen builds afresh.
+    if (qobject_cast<TFrameSearch*>(currentFrame_)) {
+        ShowSearch();
+    }
+    if (currentFrame_) {
+        currentFrame_->ApplyWindowLayout(maximised);
+    }
+}
+
+void TFormMain::DiscardScreensBut(QWidget* keep) {
+    const QList<QWidget*> children = PanelFrame->findChildren<QWidget*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child == keep) {
+            continue;
+        }
+        PanelFrame->layout()->removeWidget(child);
+        child->hide();
+        // The click that asked for the switch may still be running inside the old screen.
+        child->deleteLater();
+    }
+}
+
+void TFormMain::UseFixedSize() {
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    const int width = kStartSize.width();
+    int height = kStartSize.height();
+    if (QLayout* layout = centralWidget()->layout(); layout->hasHeightForWidth()) {
+        height = qMax(height, layout->totalHeightForWidth(width));
+    }
+    setFixedSize(width, height);
+}
+
+void TFormMain::UseSizeableWindow() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TFormMain::ConnectFeaturesBar(const TFrameFeatures& bar) {
+    ConnectClick(bar.ButtonStart, this, [this] { ShowStart(); });
+    ConnectClick(bar.ButtonCommunication, this, [this] { ShowConnectionParameters(); });
+    ConnectClick(bar.ButtonSearch, this, [this] { ShowSearch(); });
+    ConnectClick(bar.ButtonWrite, this, [this] { FeaturesBarButtonWriteClick(); });
+    ConnectClick(bar.ButtonBatch, this, [this] { FeaturesBarButtonBatchClick(); });
+    ConnectClick(bar.ButtonOptions, this, [this] { FeaturesBarButtonOptionsClick(); });
+    ConnectClick(bar.ButtonAbout, this, [this] { FeaturesBarButtonAboutClick(); });
+}
+
+void TFormMain::FeaturesBarButtonWriteClick() {
+    if (currentFrame_ && currentFrame_->CanWrite()) {
+        currentFrame_->Write();
+    }
+}
+
+void TFormMain::FeaturesBarButtonBatchClick() {
+    // Without a batch screen the button does what it does before any recognition.
+    ShowSearch();
+}
+
+void TFormMain::FeaturesBarButtonOptionsClick() {
+    TFormOptions options(this);
+    PromptService::ShowModal(options);
+    ApplyScreenTexts();
+}
+
+void TFormMain::FeaturesBarButtonAboutClick() {
+    TDialogAbout about(this);
+    PromptService::ShowModal(about);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class TContainerFeatures;
+class TFrameFeatures;
+class TFrameScreen;
+class TFrameStart;
+
+// The main window. It shows one screen at a time: the start screen on its own, every other
+// screen under the feature bar. Every switch first leaves the screen being shown.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Loads the settings, the languages and the description catalogue, and installs the log sink
+    // and the write rules' confirmation prompt.
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    void ShowStart();
+    // Refuses, with a message, while no serial port is chosen; the screen shown stays.
+    void ShowSearch();
+    // The connection parameters dialog; the program has none yet, so nothing opens.
+    void ShowConnectionParameters();
+
+    // Ends the work of the screen shown before it is replaced or the window closes.
+    void LeaveScreen();
+    // Places `content` under a new feature bar and destroys the screen shown before; the window
+    // owns `content` from then on.
+    void Install(TFrameScreen* content);
+    void UpdateFeatureButtons();
+    // The feature bar's captions and the texts of the screen shown.
+    void ApplyScreenTexts();
+    // A log line goes to the screen shown; screens without a log drop it.
+    void DispatchLogLine(const QString& line);
+
+    // The screen under the feature bar; none while the start screen is shown.
+    TFrameScreen* CurrentFrame() const;
+    // The start screen while it is shown.
+    TFrameStart* StartFrame() const;
+    // The feature bar of the screen shown; none on the start screen.
+    TFrameFeatures* FeaturesBar() const;
+
+    QWidget* PanelFrame = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    // Maximised or restored to normal size.
+    void WindowSizeChanged(bool maximised);
+
+    // Destroys everything PanelFrame holds except `keep`.
+    void DiscardScreensBut(QWidget* keep);
+    void UseFixedSize();
+    void UseSizeableWindow();
+    void ConnectFeaturesBar(const TFrameFeatures& bar);
+
+    void FeaturesBarButtonWriteClick();
+    void FeaturesBarButtonBatchClick();
+    void FeaturesBarButtonOptionsClick();
+    void FeaturesBarButtonAboutClick();
+
+    QPointer<TFrameScreen> currentFrame_;
+    QPointer<TContainerFeatures> container_;
+    QPointer<TFrameStart> startFrame_;
+    bool formShown_ = false;
+};

@@ -1,0 +1,97 @@
+#include "ui/TFrameFeatures.h"
+
+#include "services/CTranslationController.h"
+#include "ui/Artwork.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+using CTranslationController::GetText;
+
+namespace {
+
+constexpr int kIconSize = 44;
+
+QToolButton* MakeButton(QWidget* parent, const char* name, Glyph glyph) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(FeatureIcon(glyph));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setMinimumWidth(78);
+    return button;
+}
+
+QFrame* MakeSeparator(QWidget* parent) {
+    auto* separator = new QFrame(parent);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFixedWidth(9);
+    separator->setStyleSheet(QStringLiteral("color: #D9DEE6;"));
+    return separator;
+}
+
+} // namespace
+
+TFrameFeatures::TFrameFeatures(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("TFrameFeatures"));
+    PanelFeatures = new QWidget(this);
+    PanelFeatures->setObjectName(QStringLiteral("PanelFeatures"));
+    PanelFeatures->setAttribute(Qt::WA_StyledBackground);
+    PanelFeatures->setStyleSheet(QStringLiteral(
+        "#PanelFeatures { background: #FFFFFF; border-bottom: 1px solid #D9DEE6; }"
+        "QToolButton { border: 1px solid transparent; border-radius: 8px; padding: 5px 6px 4px 6px;"
+        " color: #1D2430; }"
+        "QToolButton:hover { background: #EDF3FC; border-color: #D3E1F7; }"
+        "QToolButton:pressed { background: #DCE8FA; }"
+        "QToolButton:disabled { color: #9AA3AF; }"));
+
+    ButtonStart = MakeButton(PanelFeatures, "ButtonStart", Glyph::Start);
+    ButtonCommunication = MakeButton(PanelFeatures, "ButtonCommunication", Glyph::Communication);
+    ButtonSearch = MakeButton(PanelFeatures, "ButtonSearch", Glyph::Search);
+    ButtonConfigurate = MakeButton(PanelFeatures, "ButtonConfigurate", Glyph::Configure);
+    ButtonWrite = MakeButton(PanelFeatures, "ButtonWrite", Glyph::Write);
+    ButtonBatch = MakeButton(PanelFeatures, "ButtonBatch", Glyph::Batch);
+    ButtonOptions = MakeButton(PanelFeatures, "ButtonOptions", Glyph::Options);
+    ButtonAbout = MakeButton(PanelFeatures, "ButtonAbout", Glyph::About);
+    ButtonFirmwareUpdate = MakeButton(PanelFeatures, "ButtonFirmwareUpdate", Glyph::Firmware);
+
+    auto* row = new QHBoxLayout(PanelFeatures);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(2);
+    row->addWidget(ButtonStart);
+    row->addWidget(MakeSeparator(PanelFeatures));
+    row->addWidget(ButtonCommunication);
+    row->addWidget(MakeSeparator(PanelFeatures));
+    row->addWidget(ButtonSearch);
+    row->addWidget(ButtonConfigurate);
+    row->addWidget(ButtonWrite);
+    row->addWidget(MakeSeparator(PanelFeatures));
+    row->addWidget(ButtonBatch);
+    row->addWidget(MakeSeparator(PanelFeatures));
+    row->addWidget(ButtonOptions);
+    row->addWidget(ButtonAbout);
+    row->addWidget(ButtonFirmwareUpdate);
+    row->addStretch(1);
+
+    auto* frame = new QHBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(PanelFeatures);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ApplyTexts();
+}
+
+void TFrameFeatures::ApplyTexts() {
+    ButtonStart->setText(GetText(1));
+    ButtonCommunication->setText(GetText(2));
+    ButtonSearch->setText(GetText(4));
+    ButtonConfigurate->setText(GetText(5));
+    ButtonWrite->setText(GetText(6));
+    ButtonBatch->setText(GetText(7));
+    ButtonOptions->setText(GetText(3));
+    ButtonAbout->setText(GetText(8));
+    ButtonFirmwareUpdate->setText(QStringLiteral("Firmware"));
+}
