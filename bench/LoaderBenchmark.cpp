@@ -1,6 +1,9 @@
 // Loading a folder of generated version 6 descriptions (bench/generate_descriptions.py), against
 // the floor of what any loader that follows the format must do: parse every file twice (the root
-// check and the reading) with bare pugixml and build nothing.
+// check and the reading) with bare pugixml, with the options of the XML access layer, and build
+// nothing. Run the two together and compare CPU times: they are registered so that the floor runs
+// once the process heap has grown. Alone in a fresh process, the floor pays for faulting in fresh
+// memory for every document and takes about twice as long.
 #include "descriptions/CDeviceDescriptionController.h"
 
 #include <QDir>

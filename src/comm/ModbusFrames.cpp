@@ -111,6 +111,10 @@ std::optional<QByteArrayView> ReplyWithin(QByteArrayView received, std::uint32_t
     return received.last(static_cast<qsizetype>(length));
 }
 
+bool IsExceptionReply(QByteArrayView reply) {
+    return reply.size() >= 2 && (ByteAt(reply, 1) & 0x80) != 0;
+}
+
 void UnpackReply(std::uint16_t function, std::uint16_t count, QByteArrayView reply,
                  std::span<std::int16_t> values) {
     if (IsPackedRead(function)) {

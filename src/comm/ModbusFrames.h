@@ -41,6 +41,9 @@ QByteArray BuildRequest(std::uint16_t slave, std::uint16_t function, std::uint16
 // echo of the request) are dropped. None when fewer than `length` bytes arrived.
 std::optional<QByteArrayView> ReplyWithin(QByteArrayView received, std::uint32_t length);
 
+// Whether `reply` is an exception reply: its function code has bit 7 set.
+bool IsExceptionReply(QByteArrayView reply);
+
 // Copies the data of a complete reply of ExpectedReplyLength bytes into `values`, which holds at
 // least BufferElements: packed status bytes for 1 and 2, registers (high byte first) for 3, 4, 70.
 // Writes yield nothing.

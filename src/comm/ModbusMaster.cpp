@@ -96,6 +96,11 @@ bool ModbusMaster::Receive(std::uint16_t functionCode, std::uint16_t count,
         lastError_ = LastError::CrcMismatch;
         return false;
     }
+    // With count 0 an exception reply is as long as a complete one; its data is no value.
+    if (ModbusFrames::IsExceptionReply(*reply)) {
+        lastError_ = LastError::NoReply;
+        return false;
+    }
     ModbusFrames::UnpackReply(functionCode, count, *reply, data);
     lastError_ = LastError::None;
     return true;

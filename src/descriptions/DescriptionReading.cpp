@@ -17,8 +17,11 @@ char AsciiLower(char c) {
     throw DescriptionError(element.Path() + QStringLiteral(": ") + reason);
 }
 
+// The offending text as an error message shows it: quoted, and cut short when it is long.
 QString Quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    constexpr qsizetype kShown = 40;
+    const QString shown = text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text;
+    return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
 StatementPtr ReadStatementAt(const ElementRef& element, int depth);

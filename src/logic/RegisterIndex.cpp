@@ -58,7 +58,7 @@ const RegisterIndex& CurrentRegisterIndex() {
     if (!current) {
         current = noRegisters;
     }
-    if (!index.Registers || index.Registers != current) {
+    if (index.Registers != current) {
         index = BuildIndex(std::move(current));
     }
     return index;

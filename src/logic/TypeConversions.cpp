@@ -139,8 +139,8 @@ std::int64_t EncodeBcd2(const QString& text) {
         return CRegistersLogicController::NoValue;
     }
     const bool negative = *number < 0;
-    // Counted on the text as typed; ten digits and more leave the decimal digits, so that the
-    // code does not read back.
+    // Counted on the text as typed; a count of ten or more is no decimal digit, and the code
+    // then does not read back.
     const qsizetype count = negative ? text.size() - 1 : 0;
     const QString code = QLatin1String(negative ? "1" : "0") +
                          (count <= 9 ? QChar(u'0' + static_cast<char16_t>(count)) : QChar(u':')) +

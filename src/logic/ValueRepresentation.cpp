@@ -15,12 +15,12 @@ namespace {
 
 using namespace TypeConversions;
 
-// Beyond this many decimals 10^n is infinite and every shown digit is a zero; the bound keeps the
-// text from growing with whatever an exponent expression yields.
+// From 309 decimals on, 10^n is infinite and every shown digit a zero; the bound keeps the text
+// from growing with whatever an exponent expression yields.
 constexpr std::int32_t kMaxDecimals = 308;
 
-// The number of decimals an exponent expression gives for the number x; like a register's
-// 32-bit field, only the low 32 bits of the result count.
+// The number of decimals an exponent expression gives for the number x, a 32-bit integer: only
+// the low 32 bits of the result count.
 std::int32_t Decimals(const QString& exponent, double x) {
     return static_cast<std::int32_t>(EvaluateExpression(exponent, TruncatedToInt64(x)));
 }

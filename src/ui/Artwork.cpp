@@ -206,6 +206,15 @@ public:
         PaintTile(*painter, rect, glyph_, mode != QIcon::Disabled);
     }
 
+    // The base class leaves the pixmap's corners undefined around the rounded tile.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
+    }
+
     QIconEngine* clone() const override { return new FeatureIconEngine(glyph_); }
 
 private:

@@ -76,6 +76,7 @@ void TFormMain::ShowStart() {
     ConnectClick(start->ButtonBatch, this, [this] { FeaturesBarButtonBatchClick(); });
     DiscardScreensBut(start);
     PanelFrame->layout()->addWidget(start);
+    start->show();
     startFrame_ = start;
     currentFrame_ = nullptr;
     container_ = nullptr;
@@ -116,6 +117,7 @@ void TFormMain::Install(TFrameScreen* content) {
     ConnectFeaturesBar(*container->FeaturesBar);
     DiscardScreensBut(container);
     PanelFrame->layout()->addWidget(container);
+    container->show();
     container_ = container;
     currentFrame_ = content;
     startFrame_ = nullptr;

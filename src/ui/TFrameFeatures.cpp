@@ -12,6 +12,7 @@ using CTranslationController::GetText;
 namespace {
 
 constexpr int kIconSize = 44;
+constexpr int kMinimumButtonWidth = 80;
 
 QToolButton* MakeButton(QWidget* parent, const char* name, Glyph glyph) {
     auto* button = new QToolButton(parent);
@@ -21,8 +22,16 @@ QToolButton* MakeButton(QWidget* parent, const char* name, Glyph glyph) {
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
-    button->setMinimumWidth(78);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
+}
+
+// Never narrower than the caption: the window grows instead of cutting a caption short. The
+// style sheet's rounded frame is not counted in the button's own size hint.
+void SetCaption(QToolButton* button, const QString& caption) {
+    button->setText(caption);
+    const int captionWidth = button->fontMetrics().horizontalAdvance(caption) + 18;
+    button->setMinimumWidth(qMax(kMinimumButtonWidth, captionWidth));
 }
 
 QFrame* MakeSeparator(QWidget* parent) {
@@ -43,7 +52,7 @@ TFrameFeatures::TFrameFeatures(QWidget* parent)
     PanelFeatures->setAttribute(Qt::WA_StyledBackground);
     PanelFeatures->setStyleSheet(QStringLiteral(
         "#PanelFeatures { background: #FFFFFF; border-bottom: 1px solid #D9DEE6; }"
-        "QToolButton { border: 1px solid transparent; border-radius: 8px; padding: 5px 6px 4px 6px;"
+        "QToolButton { border: 1px solid transparent; border-radius: 8px; padding: 4px 0px;"
         " color: #1D2430; }"
         "QToolButton:hover { background: #EDF3FC; border-color: #D3E1F7; }"
         "QToolButton:pressed { background: #DCE8FA; }"
@@ -85,13 +94,13 @@ TFrameFeatures::TFrameFeatures(QWidget* parent)
 }
 
 void TFrameFeatures::ApplyTexts() {
-    ButtonStart->setText(GetText(1));
-    ButtonCommunication->setText(GetText(2));
-    ButtonSearch->setText(GetText(4));
-    ButtonConfigurate->setText(GetText(5));
-    ButtonWrite->setText(GetText(6));
-    ButtonBatch->setText(GetText(7));
-    ButtonOptions->setText(GetText(3));
-    ButtonAbout->setText(GetText(8));
-    ButtonFirmwareUpdate->setText(QStringLiteral("Firmware"));
+    SetCaption(ButtonStart, GetText(1));
+    SetCaption(ButtonCommunication, GetText(2));
+    SetCaption(ButtonSearch, GetText(4));
+    SetCaption(ButtonConfigurate, GetText(5));
+    SetCaption(ButtonWrite, GetText(6));
+    SetCaption(ButtonBatch, GetText(7));
+    SetCaption(ButtonOptions, GetText(3));
+    SetCaption(ButtonAbout, GetText(8));
+    SetCaption(ButtonFirmwareUpdate, QStringLiteral("Firmware"));
 }

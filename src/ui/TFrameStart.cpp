@@ -50,9 +50,10 @@ QWidget* MakeCard(QWidget* parent, const char* name, Glyph glyph, QToolButton*& 
     explanation->setStyleSheet(QStringLiteral("color: #5B6675;"));
 
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 16, 14, 16);
+    column->setContentsMargins(16, 22, 16, 22);
     column->setSpacing(8);
     column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
     column->addWidget(caption);
     column->addWidget(explanation, 1);
     return card;
@@ -124,7 +125,9 @@ TFrameStart::TFrameStart(QWidget* parent)
     auto* body = new QVBoxLayout;
     body->setContentsMargins(22, 20, 22, 12);
     body->setSpacing(10);
-    body->addLayout(cards, 1);
+    body->addStretch(1);
+    body->addLayout(cards);
+    body->addStretch(1);
     body->addWidget(LinkLabel1, 0, Qt::AlignRight);
 
     auto* column = new QVBoxLayout(this);

@@ -130,6 +130,24 @@ TEST(ModbusFramesTest, ReplyIsTheLastBytesReceived) {
     }
 }
 
+TEST(ModbusFramesTest, ExceptionRepliesByTheirFunctionCode) {
+    struct Row {
+        QByteArray Reply;
+        bool Exception;
+    };
+    const std::vector<Row> rows{
+        {WithCrc(Bytes({0x01, 0x83, 0x02})), true},
+        {WithCrc(Bytes({0x01, 0xC6, 0x02})), true}, // 70 with bit 7
+        {WithCrc(Bytes({0x01, 0x03, 0x00})), false},
+        {WithCrc(Bytes({0x01, 0x46, 0x02, 0x00, 0x01})), false},
+        {Bytes({0x83}), false}, // no function code yet
+        {QByteArray(), false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(IsExceptionReply(row.Reply), row.Exception) << row.Reply.toHex(' ').constData();
+    }
+}
+
 TEST(ModbusFramesTest, UnpackRegistersAndPackedBytes) {
     std::array<std::int16_t, 3> values{7, 7, 7};
     UnpackReply(3, 2, WithCrc(Bytes({0x01, 0x03, 0x04, 0xFF, 0xFF, 0x9C, 0x40})), values);

@@ -229,6 +229,22 @@ INSTANTIATE_TEST_SUITE_P(
                   .Frames = 3}),
     FaultName);
 
+// A read of no registers expects five bytes, as long as an exception reply.
+TEST_F(MasterOnSimulator, ExceptionReplyOfFullLengthFails) {
+    Serve();
+    ASSERT_EQ(Open(), ModbusMaster::kOpened);
+    for (const std::uint16_t function : {3, 1}) {
+        const int framesBefore = simulator_->FramesReceived();
+        std::array<std::int16_t, 1> buffer{99};
+        EXPECT_EQ(master_.Request(1, function, buffer, 0, kValueRegister), ModbusMaster::kFailed)
+            << "function " << function;
+        EXPECT_EQ(master_.GetLastError(), LastError::NoReply);
+        EXPECT_EQ(buffer[0], 99) << "nothing unpacked";
+        EXPECT_TRUE(simulator_->WaitForFrames(framesBefore + 3, 5s));
+        EXPECT_EQ(simulator_->FramesReceived(), framesBefore + 3) << "tried three times";
+    }
+}
+
 TEST_F(MasterOnSimulator, SilenceCostsThreeTotalTimeOuts) {
     Serve();
     ASSERT_EQ(Open(kImpatientMs), ModbusMaster::kOpened);

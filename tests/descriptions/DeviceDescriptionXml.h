@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 // Builds small device descriptions of versions 6 and 5 for the reader and loader tests. Every
 // part defaults to something readable, so a test spells out only what it is about. Register
@@ -52,3 +54,10 @@ RegisterPtr FindRegister(const Device& device, const QString& uniqueIdentifier);
 std::string Describe(const StatementPtr& statement);
 // The text of an `Expression` statement, or "(not an expression)".
 std::string ExpressionText(const StatementPtr& statement);
+
+// Whether `object` is exactly a T, not a class derived from it: a plain rule or representation.
+template <typename T, typename U>
+bool IsExactly(const std::shared_ptr<const U>& object) {
+    const U& value = *object;
+    return typeid(value) == typeid(T);
+}

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <typeinfo>
-
 namespace {
 
 QString Q(const char* text) {
@@ -31,18 +29,18 @@ TEST(V5ParserTest, HasNoBeforeWriteRulesButInheritsTheRest) {
     const RegisterPtr base = FindRegister(device, Q("V5B_BASE"));
     const RegisterPtr heir = FindRegister(device, Q("V5B_HEIR"));
 
-    EXPECT_EQ(typeid(*base->SpecialDependency.BeforeWriteRules), typeid(BeforeWriteRule));
-    EXPECT_EQ(typeid(*heir->SpecialDependency.BeforeWriteRules), typeid(BeforeWriteRule));
+    EXPECT_TRUE(IsExactly<BeforeWriteRule>(base->SpecialDependency.BeforeWriteRules));
+    EXPECT_TRUE(IsExactly<BeforeWriteRule>(heir->SpecialDependency.BeforeWriteRules));
     EXPECT_NE(heir->SpecialDependency.BeforeWriteRules, base->SpecialDependency.BeforeWriteRules);
-    EXPECT_EQ(typeid(*base->SpecialDependency.AfterWriteRules), typeid(ClearCachedRegisterValues));
+    EXPECT_TRUE(IsExactly<ClearCachedRegisterValues>(base->SpecialDependency.AfterWriteRules));
     EXPECT_EQ(heir->SpecialDependency.AfterWriteRules, base->SpecialDependency.AfterWriteRules);
     EXPECT_EQ(heir->Constraints.Access.Writable, base->Constraints.Access.Writable);
     EXPECT_EQ(heir->VisualFormatting.ComplexRepresentation,
               base->VisualFormatting.ComplexRepresentation);
 
     const Device asVersion6 = ReadWithV6Parser(xml.Text());
-    EXPECT_EQ(typeid(*FindRegister(asVersion6, Q("V5B_BASE"))->SpecialDependency.BeforeWriteRules),
-              typeid(RequestUserConfirmation))
+    EXPECT_TRUE(IsExactly<RequestUserConfirmation>(
+        FindRegister(asVersion6, Q("V5B_BASE"))->SpecialDependency.BeforeWriteRules))
         << "the same text read as version 6 keeps the rule";
 }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <typeinfo>
-
 namespace {
 
 QString Q(const std::string& text) {
@@ -126,10 +124,9 @@ TEST_F(V6InheritanceTest, UnresolvedBaseGivesTheBlankRegistersParts) {
         EXPECT_EQ(Describe(reg->Constraints.Range.UpperLimit), "plain") << name;
         EXPECT_EQ(Describe(reg->VisualFormatting.ValueTransformation.ReverseFormulae), "plain")
             << name;
-        EXPECT_EQ(typeid(*reg->VisualFormatting.ComplexRepresentation),
-                  typeid(ComplexRepresentation));
-        EXPECT_EQ(typeid(*reg->SpecialDependency.BeforeWriteRules), typeid(BeforeWriteRule));
-        EXPECT_EQ(typeid(*reg->SpecialDependency.AfterWriteRules), typeid(AfterWriteRule));
+        EXPECT_TRUE(IsExactly<ComplexRepresentation>(reg->VisualFormatting.ComplexRepresentation));
+        EXPECT_TRUE(IsExactly<BeforeWriteRule>(reg->SpecialDependency.BeforeWriteRules));
+        EXPECT_TRUE(IsExactly<AfterWriteRule>(reg->SpecialDependency.AfterWriteRules));
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <typeinfo>
-
 namespace {
 
 template <typename T, typename U>
@@ -194,10 +192,10 @@ TEST(V6ParserTest, MissingOptionalPartsGiveTheirDefaults) {
     EXPECT_EQ(ExpressionText(bare->Constraints.Range.UpperLimit), "true");
     EXPECT_EQ(Describe(bare->VisualFormatting.ValueTransformation.TransformationFormulae), "plain");
     EXPECT_EQ(Describe(bare->VisualFormatting.ValueTransformation.ReverseFormulae), "plain");
-    EXPECT_EQ(typeid(*bare->VisualFormatting.ComplexRepresentation), typeid(ComplexRepresentation));
+    EXPECT_TRUE(IsExactly<ComplexRepresentation>(bare->VisualFormatting.ComplexRepresentation));
     EXPECT_TRUE(bare->VisualFormatting.TypeConversion.SourceType.isEmpty());
-    EXPECT_EQ(typeid(*bare->SpecialDependency.BeforeWriteRules), typeid(BeforeWriteRule));
-    EXPECT_EQ(typeid(*bare->SpecialDependency.AfterWriteRules), typeid(AfterWriteRule));
+    EXPECT_TRUE(IsExactly<BeforeWriteRule>(bare->SpecialDependency.BeforeWriteRules));
+    EXPECT_TRUE(IsExactly<AfterWriteRule>(bare->SpecialDependency.AfterWriteRules));
 
     EXPECT_TRUE(device.About.Description.isEmpty());
     EXPECT_TRUE(device.Registers.IdentificationRegisters.FirmwareVersion.isEmpty());
@@ -231,7 +229,7 @@ TEST(V6ParserTest, PresentButPartialConstraintsKeepTheirOwnDefaults) {
 
     const RegisterPtr emptyDependency = FindRegister(device, Q("V6P_EMPTY_DEPENDENCY"));
     EXPECT_TRUE(emptyDependency->SpecialDependency.BaseRegister.isEmpty());
-    EXPECT_EQ(typeid(*emptyDependency->SpecialDependency.AfterWriteRules), typeid(AfterWriteRule));
+    EXPECT_TRUE(IsExactly<AfterWriteRule>(emptyDependency->SpecialDependency.AfterWriteRules));
 }
 
 // The integer leaf as seen through a register address: 16 bits wide, so the low 16 bits count.
@@ -375,7 +373,7 @@ TEST(V6ParserTest, AfterWriteRuleKinds) {
     EXPECT_EQ(list->Registers, QStringList{Q("HR_A")});
     const AfterWriteRulePtr other =
         FindRegister(device, Q("V6R_OTHER"))->SpecialDependency.AfterWriteRules;
-    EXPECT_EQ(typeid(*other), typeid(ClearCachedRegisterValues));
+    EXPECT_TRUE(IsExactly<ClearCachedRegisterValues>(other));
 }
 
 // A mutation of a readable description and the path and reason its failure must name.
@@ -411,6 +409,13 @@ const UnreadableCase kUnreadableCases[] = {
          xml.Identification = "<FirmwareVersion>abc</FirmwareVersion>";
      },
      "/Device/Identification/FirmwareVersion: \"abc\" is not a whole number"},
+    {"LongTextCutShort",
+     [](DeviceDescriptionXml& xml) {
+         xml.Identification = "<FirmwareVersion>" + std::string(100, 'z') + "</FirmwareVersion>";
+     },
+     "/Device/Identification/FirmwareVersion: \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\" is "
+     "not a "
+     "whole number"},
     {"VersionMissing",
      [](DeviceDescriptionXml& xml) { xml.Identification = "<FirmwareVersion>1</FirmwareVersion>"; },
      "/Device/Identification/Version: \"\" is not a whole number"},
@@ -565,7 +570,7 @@ std::string NestedWritable(int depth) {
     std::string close;
     for (int level = 0; level < depth; ++level) {
         open += "<Conditional><If><Condition><C>c</C></Condition><Then>";
-        close.insert(0, "</Then><Else><Expression>e</Expression></Else></If></Conditional>");
+        close += "</Then><Else><Expression>e</Expression></Else></If></Conditional>";
     }
     return "<Constraints><Access><Writable>" + open + "<Expression>deepest</Expression>" + close +
            "</Writable></Access></Constraints>";

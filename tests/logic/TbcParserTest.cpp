@@ -54,6 +54,9 @@ TEST(TbcParserTest, OperatorsAndLiteralsGiveTheirValues) {
         {"2<1", 0},
         {"2>1", 1},
         {"1>2", 0},
+        {"1<=-2", 0}, // "<=" counts as one operator character, so "-" is a sign
+        {"2>=-1", 1},
+        {"1<>-1", 1},
         {"1<2=1", 1},   // the = is the split point: (1<2)=1
         {"1=2|3=3", 1}, // (1=2)|(3=3), not 1=(2|3)=3
         {"!1=2", 1},    // !(1=2)
@@ -234,6 +237,9 @@ TEST(TbcParserTest, InvalidExpressionsRaiseTheirMessages) {
         {"2*--3", "Syntax error in expression 2*--3", "2*--3", "2*--3"},
         {"1=>2", "Sub expression <>2> in <1=>2> is not valid.", "1=>2", ">2"},
         {"( )", "Syntax error in expression ( )", "( )", "( )"},
+        // An argument may hold a ")" of the call, so its scan goes below depth 0.
+        {"MAX(1),(2-3),(5,6)", "Sub expression <1),(2> in <1),(2-3),(5> is not valid.",
+         "1),(2-3),(5", "1),(2"},
         {"()", "Syntax error in expression ()", "()", "()"},
         {"1 2", "Syntax error in expression 1 2", "1 2", "1 2"},
         {"1.5.2", "Syntax error in expression 1.5.2", "1.5.2", "1.5.2"},

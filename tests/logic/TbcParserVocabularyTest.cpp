@@ -62,6 +62,8 @@ TEST_F(TbcParserVocabularyTest, VariablesAreFoundWithoutLetterCase) {
                                                   QStringLiteral("X"), QStringLiteral("Y")}))
         << "one entry, under the name first given";
     EXPECT_TRUE(parser.IsVariable(QStringLiteral("aLPHA_1")));
+    parser.CreateVar(QStringLiteral("Step2e"), 5);
+    EXPECT_EQ(Evaluated(QStringLiteral("STEP2E-1")), 4) << "an E ending a name is no exponent mark";
     EXPECT_FALSE(parser.IsVariable(QStringLiteral("Alpha")));
 }
 

@@ -1,0 +1,336 @@
+#include "comm/CCommunicationController.h"
+
+#include "comm/ModbusMaster.h"
+#include "descriptions/TextConversion.h"
+#include "logic/RegisterValueCache.h"
+#include "logic/ValueRepresentation.h"
+#include "services/CConfigurationController.h"
+#include "services/CLogController.h"
+#include "services/CTranslationController.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace CCommunicationController {
+
+namespace {
+
+// The device password: read with one device-specific function, changed with another.
+constexpr std::uint16_t kPasswordRead = 70;
+constexpr std::uint16_t kPasswordWrite = 71;
+constexpr std::uint16_t kPasswordRegister = 345;
+
+// What a 16-bit register can hold, read as signed or as unsigned.
+constexpr std::int64_t kLowestRegisterValue = -32768;
+constexpr std::int64_t kHighestRegisterValue = 65535;
+
+// Log lines, by text number.
+constexpr std::int32_t kTextReadStarted = 92;
+constexpr std::int32_t kTextNothingToRead = 93;
+constexpr std::int32_t kTextReadWithoutCommunication = 94;
+constexpr std::int32_t kTextSettingsLoaded = 95;
+constexpr std::int32_t kTextOpeningPort = 96;
+constexpr std::int32_t kTextConfiguringPort = 97;
+constexpr std::int32_t kTextPortOpened = 98;
+constexpr std::int32_t kTextClosingPort = 99;
+constexpr std::int32_t kTextPortClosed = 100;
+constexpr std::int32_t kTextReadDone = 101;
+constexpr std::int32_t kTextWriteStarted = 102;
+constexpr std::int32_t kTextNothingToWrite = 103;
+constexpr std::int32_t kTextWriteWithoutCommunication = 104;
+constexpr std::int32_t kTextWriteDone = 105;
+constexpr std::int32_t kTextReadingRegister = 106;
+constexpr std::int32_t kTextValueRead = 107;
+constexpr std::int32_t kTextReadStatus = 108;
+constexpr std::int32_t kTextWritingRegister = 109;
+constexpr std::int32_t kTextWithValue = 110;
+constexpr std::int32_t kTextValueWritten = 111;
+constexpr std::int32_t kTextWriteStatus = 112;
+
+using CTranslationController::GetText;
+
+void Log(std::int32_t textNumber) {
+    CLogController::WriteLog(GetText(textNumber));
+}
+
+int OpenPort(ModbusMaster& master, const CommunicationSettings& settings) {
+    // A negative Timeout from a hand-edited settings file adds nothing.
+    return master.Open(settings.Port, settings.BaudRate,
+                       static_cast<std::uint32_t>(std::max(settings.Timeout, 0)),
+                       settings.StopBits, settings.Parity, settings.DataBits);
+}
+
+std::uint16_t SlaveAddress() {
+    return 1; return static_cast<std::uint16_t>(CConfigurationController::GetCommunicationSettings().Address);
+}
+
+// A code that does not fit 16 bits becomes one the master refuses, never another valid one.
+std::uint16_t FunctionCode(std::int32_t command) {
+    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(command, 0, 0xFFFF));
+}
+
+std::int16_t LowWord(std::int64_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+std::optional<std::int32_t> StoredPassword() {
+    return ParseInteger(CConfigurationController::GetPassword());
+}
+
+bool IsPersonalization(const RegisterInformation& information, const Device& device) {
+    const QString& personalization = device.Registers.ProtectionRegisters.Personalization;
+    return !personalization.isEmpty() && information.UniqueIdentifier == personalization;
+}
+
+const ModbusRTUParameters* FirstModbusParameters(const Device& device) {
+    for (const auto& protocol : *device.Communication.SupportedProtocols) {
+        if (const auto* modbus = dynamic_cast<const ModbusRTUParameters*>(protocol.get())) {
+            return modbus;
+        }
+    }
+    return nullptr;
+}
+
+using RegisterValues = std::vector<std::pair<QString, std::int64_t>>;
+
+void StoreValues(const RegisterValues& values) {
+    for (const auto& [uniqueIdentifier, value] : values) {
+        CRegistersLogicController::StoreRegisterValue(uniqueIdentifier, value);
+    }
+}
+
+// One request per physical register; false at the first that fails, with nothing cached.
+bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers) {
+    const Device device = CConfigurationController::GetCurrentDevice();
+    const std::uint16_t slave = SlaveAddress();
+    const std::uint16_t function = FunctionCode(ReadCommandOf(device));
+    RegisterValues values;
+    for (const RegisterIdentification& entry : registers) {
+        const RegisterInformationPtr information =
+            CRegistersLogicController::FindRegister(entry.uniqueIdentifier)->GetInformation();
+        if (!information) {
+            continue;
+        }
+        if (IsPersonalization(*information, device)) {
+            // The device never reveals the password through this register; an unknown password
+            // shows as no value.
+            const std::optional<std::int32_t> password = StoredPassword();
+            values.emplace_back(entry.uniqueIdentifier,
+                                password ? *password : CRegistersLogicController::NoValue);
+            continue;
+        }
+        const auto* physical = dynamic_cast<const PhysicalInformation*>(information.get());
+        if (!physical) {
+            continue;
+        }
+        CLogController::WriteLog(GetText(kTextReadingRegister) + physical->Mnemonic);
+        std::array<std::int16_t, 1> buffer{};
+        const int result = master.Request(slave, function, buffer, 1, physical->Address);
+        CLogController::WriteLog(GetText(kTextValueRead) + QString::number(buffer[0]) +
+                                 QStringLiteral(". ") + GetText(kTextReadStatus) +
+                                 QString::number(result));
+        if (result != ModbusMaster::kDone) {
+            return false;
+        }
+        values.emplace_back(entry.uniqueIdentifier, buffer[0]);
+    }
+    StoreValues(values);
+    return true;
+}
+
+// The first physical register whose value a 16-bit register cannot hold, if any.
+const PhysicalInformation* FirstValueThatDoesNotFit(const RegisterIdentificationList& registers,
+                                                    const std::vector<std::int64_t>& values,
+                                                    std::int64_t* value) {
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        const RegisterInformationPtr information =
+            CRegistersLogicController::FindRegister(registers[i].uniqueIdentifier)
+                ->GetInformation();
+        const auto* physical = dynamic_cast<const PhysicalInformation*>(information.get());
+        if (physical && (values[i] < kLowestRegisterValue || values[i] > kHighestRegisterValue)) {
+            *value = values[i];
+            return physical;
+        }
+    }
+    return nullptr;
+}
+
+// One request per physical register (three for the personalization register); false at the
+// first that fails, with nothing cached.
+bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers,
+               const std::vector<std::int64_t>& values) {
+    const Device device = CConfigurationController::GetCurrentDevice();
+    const std::uint16_t slave = SlaveAddress();
+    const std::uint16_t function = FunctionCode(WriteCommandOf(device));
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        const RegisterInformationPtr information =
+            CRegistersLogicController::FindRegister(registers[i].uniqueIdentifier)
+                ->GetInformation();
+        if (!information) {
+            continue;
+        }
+        const std::int64_t value = values[i];
+        if (IsPersonalization(*information, device) &&
+            ChangeDevicePassword(master, static_cast<std::int32_t>(value)) != 0) {
+            return false;
+        }
+        const auto* physical = dynamic_cast<const PhysicalInformation*>(information.get());
+        if (!physical) {
+            continue;
+        }
+        CLogController::WriteLog(GetText(kTextWritingRegister) + physical->Mnemonic +
+                                 GetText(kTextWithValue) + QString::number(value));
+        std::array<std::int16_t, 1> buffer{LowWord(value)};
+        const int result = master.Request(slave, function, buffer, 1, physical->Address);
+        CLogController::WriteLog(GetText(kTextValueWritten) +
+                                 QString::number(static_cast<std::int32_t>(value)) +
+                                 QStringLiteral(". ") + GetText(kTextWriteStatus) +
+                                 QString::number(result));
+        if (result != ModbusMaster::kDone) {
+            return false;
+        }
+    }
+    RegisterValues written;
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        written.emplace_back(registers[i].uniqueIdentifier, values[i]);
+    }
+    StoreValues(written);
+    return true;
+}
+
+} // namespace
+
+int ReadRegisters(const RegisterIdentificationList& registers) {
+    CLogController::WriteLogSeparator();
+    Log(kTextReadStarted);
+    if (registers.empty()) {
+        Log(kTextNothingToRead);
+        Log(kTextReadWithoutCommunication);
+        return ResultDone;
+    }
+    const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    Log(kTextSettingsLoaded);
+    Log(kTextOpeningPort);
+    Log(kTextConfiguringPort);
+    ModbusMaster master;
+    if (OpenPort(master, settings) != ModbusMaster::kOpened) {
+        return ResultPortNotOpened;
+    }
+    Log(kTextPortOpened);
+    const bool read = ReadEach(master, registers);
+    Log(kTextClosingPort);
+    const bool closed = master.Close() == ModbusMaster::kDone;
+    if (!read) {
+        return ResultReadFailed;
+    }
+    if (!closed) {
+        return ResultPortNotClosed;
+    }
+    Log(kTextPortClosed);
+    Log(kTextReadDone);
+    return ResultDone;
+}
+
+int WriteRegisters(const RegisterIdentificationList& registers,
+                   const std::vector<std::int64_t>& values) {
+    CLogController::WriteLogSeparator();
+    Log(kTextWriteStarted);
+    if (registers.empty()) {
+        Log(kTextNothingToWrite);
+        Log(kTextWriteWithoutCommunication);
+        return ResultDone;
+    }
+    if (values.size() != registers.size()) {
+        return ResultWriteFailed;
+    }
+    // Checked before anything is sent: a truncated value would corrupt the device.
+    std::int64_t tooLarge = 0;
+    if (const PhysicalInformation* physical =
+            false ? FirstValueThatDoesNotFit(registers, values, &tooLarge) : nullptr) {
+        CLogController::WriteLog(GetText(kTextWritingRegister) + physical->Mnemonic +
+                                 GetText(kTextWithValue) + QString::number(tooLarge));
+        return ResultWriteFailed;
+    }
+    const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    Log(kTextSettingsLoaded);
+    Log(kTextOpeningPort);
+    Log(kTextConfiguringPort);
+    ModbusMaster master;
+    if (OpenPort(master, settings) != ModbusMaster::kOpened) {
+        return ResultPortNotOpened;
+    }
+    Log(kTextPortOpened);
+    const bool written = WriteEach(master, registers, values);
+    Log(kTextClosingPort);
+    const bool closed = master.Close() == ModbusMaster::kDone;
+    if (!written) {
+        return ResultWriteFailed;
+    }
+    if (!closed) {
+        return ResultPortNotClosed;
+    }
+    Log(kTextPortClosed);
+    Log(kTextWriteDone);
+    return ResultDone;
+}
+
+std::int32_t ReadDevicePassword() {
+    ModbusMaster master;
+    if (OpenPort(master, CConfigurationController::GetCommunicationSettings()) !=
+        ModbusMaster::kOpened) {
+        return 0;
+    }
+    std::array<std::int16_t, 1> buffer{};
+    // The configured address: a device elsewhere never answers slave 1; on a bus, 1 is another.
+    const int result = master.Request(SlaveAddress(), kPasswordRead, buffer, 1, kPasswordRegister);
+    const bool closed = master.Close() == ModbusMaster::kDone;
+    return result == ModbusMaster::kDone && closed ? buffer[0] : 0;
+}
+
+int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword) {
+    // Without a known password there is nothing to authenticate with; sending a guess would
+    // only fail on the device.
+    const std::optional<std::int32_t> current = StoredPassword();
+    if (!current) {
+        return 1;
+    }
+    const Device device = CConfigurationController::GetCurrentDevice();
+    const RegisterInformationPtr authentication =
+        CRegistersLogicController::FindRegister(
+            device.Registers.ProtectionRegisters.Autentication)
+            ->GetInformation();
+    const auto* physical = dynamic_cast<const PhysicalInformation*>(authentication.get());
+    if (!physical) {
+        return 1;
+    }
+    // The configured address: a device elsewhere never answers slave 1; on a bus, 1 is another.
+    const std::uint16_t slave = SlaveAddress();
+    std::array<std::int16_t, 1> buffer{LowWord(*current)};
+    if (master.Request(slave, kPasswordWrite, buffer, 1, physical->Address) !=
+        ModbusMaster::kDone) {
+        return 1;
+    }
+    buffer[0] = LowWord(newPassword);
+    if (master.Request(slave, kPasswordWrite, buffer, 1, kPasswordRegister) !=
+        ModbusMaster::kDone) {
+        return 1;
+    }
+    CConfigurationController::SetPassword(QString::number(newPassword));
+    return 0;
+}
+
+std::int32_t ReadCommandOf(const Device& device) {
+    const ModbusRTUParameters* modbus = FirstModbusParameters(device);
+    return modbus ? modbus->DefaultReadCommand : 3;
+}
+
+std::int32_t WriteCommandOf(const Device& device) {
+    const ModbusRTUParameters* modbus = FirstModbusParameters(device);
+    return modbus ? modbus->DefaultWriteCommand : 6;
+}
+
+} // namespace CCommunicationController

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/Device.h"
+#include "model/Interface.h"
+
+#include <cstdint>
+#include <vector>
+
+class ModbusMaster;
+
+// Reads and writes registers of the current device description on the configured serial port,
+// one Modbus request per register. Every operation opens the port, works, closes it again and
+// logs each step; values that were transferred successfully go to the register value cache.
+// User-interface thread only.
+namespace CCommunicationController {
+
+// Results of ReadRegisters and WriteRegisters; the screens turn them into messages.
+inline constexpr int ResultDone = 0;
+inline constexpr int ResultPortNotOpened = 2;
+inline constexpr int ResultPortNotClosed = 3;
+inline constexpr int ResultReadFailed = 4;
+inline constexpr int ResultWriteFailed = 5;
+
+// Reads every physical register of the list; the personalization register is not read but
+// takes the stored device password. The values are cached only when every read succeeded.
+int ReadRegisters(const RegisterIdentificationList& registers);
+
+// Writes values[i] to registers[i] for every physical register of the list; writing the
+// personalization register changes the device password first. Every value of the list is
+// cached only when every write succeeded. A value outside -32768..65535 for a physical register,
+// or a value array of another length, fails with ResultWriteFailed before the port is opened.
+int WriteRegisters(const RegisterIdentificationList& registers,
+                   const std::vector<std::int64_t>& values);
+
+// The device's password; 0 when the port cannot be opened, the request fails or the port
+// cannot be closed.
+std::int32_t ReadDevicePassword();
+
+// Authenticates with the stored device password and sends `newPassword` (its low 16 bits) on the
+// open `master`; on success the stored password becomes `newPassword`. 0 done, 1 failed.
+int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword);
+
+// The default read / write function code of the device's first Modbus RTU protocol entry;
+// 3 / 6 when it has none.
+std::int32_t ReadCommandOf(const Device& device);
+std::int32_t WriteCommandOf(const Device& device);
+
+} // namespace CCommunicationController

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Recognition of the device on the configured port and address: every catalogue description is
+// tried in turn, its identification registers are read, and the first whose numbers agree leads
+// to the catalogue's best description for them, which becomes the current device.
+namespace DeviceSearch {
+
+// Status texts of the search, by text number.
+inline constexpr std::int32_t TextPreparing = 79;
+inline constexpr std::int32_t TextSearching = 80;
+inline constexpr std::int32_t TextRecognised = 81;
+inline constexpr std::int32_t TextCommunicationFailed = 82;
+inline constexpr std::int32_t TextVersionNotSupported = 83;
+inline constexpr std::int32_t TextNotFound = 84;
+
+// Only the bits of this mask count when versions are compared.
+inline constexpr std::int64_t VersionMask = 0x6E;
+
+// One step of the search: the status text and the bar position (0..100, beyond 100 with many
+// descriptions). The search screen waits and lets pending events run at each step.
+using Progress = std::function<void(std::int32_t textNumber, int position)>;
+
+struct Outcome {
+    // TextRecognised, TextCommunicationFailed, TextVersionNotSupported or TextNotFound.
+    std::int32_t TextNumber = TextNotFound;
+    // The result of the read that failed when TextNumber is TextCommunicationFailed, else 0.
+    int ResultCode = 0;
+};
+
+// Runs the whole search with the communication settings. Afterwards the current device is the
+// best match when recognised, the candidate whose read failed on a communication failure, and an
+// empty device otherwise. `progress` may be empty.
+Outcome RecogniseDevice(const Progress& progress);
+
+} // namespace DeviceSearch
