@@ -65,7 +65,7 @@ int OpenPort(ModbusMaster& master, const CommunicationSettings& settings) {
 }
 
 std::uint16_t SlaveAddress() {
-    return 1; return static_cast<std::uint16_t>(CConfigurationController::GetCommunicationSettings().Address);
+    return static_cast<std::uint16_t>(CConfigurationController::GetCommunicationSettings().Address);
 }
 
 // A code that does not fit 16 bits becomes one the master refuses, never another valid one.
@@ -250,7 +250,7 @@ int WriteRegisters(const RegisterIdentificationList& registers,
     // Checked before anything is sent: a truncated value would corrupt the device.
     std::int64_t tooLarge = 0;
     if (const PhysicalInformation* physical =
-            false ? FirstValueThatDoesNotFit(registers, values, &tooLarge) : nullptr) {
+            FirstValueThatDoesNotFit(registers, values, &tooLarge)) {
         CLogController::WriteLog(GetText(kTextWritingRegister) + physical->Mnemonic +
                                  GetText(kTextWithValue) + QString::number(tooLarge));
         return ResultWriteFailed;

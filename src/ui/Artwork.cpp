@@ -253,8 +253,7 @@ void PaintLogo(QPainter& painter, const QRectF& area) {
 
     painter.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap));
     const qreal needle = qDegreesToRadians(90.0 - 30.0);
-    painter.drawLine(QPointF(32, 32),
-                     QPointF(32 + 17 * qCos(needle), 32 - 17 * qSin(needle)));
+    painter.drawLine(QPointF(32, 32), QPointF(32 + 17 * qCos(needle), 32 - 17 * qSin(needle)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(32, 32), 3.6, 3.6);

@@ -21,7 +21,17 @@ inline constexpr QRgb MutedText = 0xFF5B6675; // explanations under captions
 } // namespace Colours
 
 // The pictures of the feature bar and the start screen.
-enum class Glyph { Start, Communication, Search, Configure, Write, Batch, Options, About, Firmware };
+enum class Glyph {
+    Start,
+    Communication,
+    Search,
+    Configure,
+    Write,
+    Batch,
+    Options,
+    About,
+    Firmware
+};
 
 // A rounded tile in the feature's colour with a white symbol; grey when the button is disabled.
 QIcon FeatureIcon(Glyph glyph);

@@ -53,8 +53,8 @@ PromptAnswer ShowMessageBox(const Prompt& prompt) {
     box.setTextFormat(Qt::PlainText);
     // The button captions come from the language files like every other text.
     const bool yesNo = prompt.Buttons == MessageButtons::YesNo;
-    QPushButton* positive = box.addButton(CTranslationController::GetText(yesNo ? 21 : 36),
-                                          QMessageBox::AcceptRole);
+    QPushButton* positive =
+        box.addButton(CTranslationController::GetText(yesNo ? 21 : 36), QMessageBox::AcceptRole);
     if (prompt.Buttons == MessageButtons::Ok) {
         box.setEscapeButton(positive);
     } else {
@@ -132,8 +132,7 @@ QString ChooseFile(PromptKind kind, const QString& caption, const QString& folde
     return answer.Result == Refused ? QString() : answer.Text;
 }
 
-PromptAnswer AskPreparedDialog(TDialog& dialog, TDialog::Layout layout,
-                               TDialog::Buttons buttons) {
+PromptAnswer AskPreparedDialog(TDialog& dialog, TDialog::Layout layout, TDialog::Buttons buttons) {
     Prompt prompt;
     prompt.Kind = PromptKind::Dialog;
     prompt.Caption = dialog.windowTitle();

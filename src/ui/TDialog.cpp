@@ -58,7 +58,6 @@ TDialog::TDialog(QWidget* owner, Layout layout, Buttons buttons)
     column->addLayout(inputRow);
     column->addSpacing(4);
     column->addLayout(buttonRow);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     if (layout == Layout::MessageOnly) {
         LabelEdit->hide();

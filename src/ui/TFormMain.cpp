@@ -128,9 +128,9 @@ void TFormMain::UpdateFeatureButtons() {
     if (!currentFrame_) {
         return;
     }
-    const FeatureButtonStates states = DecideFeatureButtons(
-        IsDeviceRecognised(CConfigurationController::GetCurrentDevice()),
-        currentFrame_->CanWrite(), kAvailableFeatures);
+    const FeatureButtonStates states =
+        DecideFeatureButtons(IsDeviceRecognised(CConfigurationController::GetCurrentDevice()),
+                             currentFrame_->CanWrite(), kAvailableFeatures);
     TFrameFeatures& bar = *container_->FeaturesBar;
     bar.ButtonConfigurate->setEnabled(states.Configurate);
     bar.ButtonWrite->setEnabled(states.Write);
@@ -211,8 +211,8 @@ void TFormMain::WindowSizeChanged(bool maximised) {
 }
 
 void TFormMain::DiscardScreensBut(QWidget* keep) {
-    const QList<QWidget*> children = PanelFrame->findChildren<QWidget*>(
-        QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children =
+        PanelFrame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         if (child == keep) {
             continue;
@@ -237,6 +237,10 @@ void TFormMain::UseFixedSize() {
 void TFormMain::UseSizeableWindow() {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The screens under the feature bar get at least the room the window had at creation.
+    if (!isMaximized()) {
+        resize(size().expandedTo(kCreationSize));
+    }
 }
 
 void TFormMain::ConnectFeaturesBar(const TFrameFeatures& bar) {

@@ -74,12 +74,11 @@ TFormOptions::TFormOptions(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TFormOptions"));
 
-    GroupConfiguration = MakeRadioGroup(
-        this, configurationItems_,
-        {&ItemWriteAutomatically, &ItemDropChanges, &ItemAskBeforeWriting});
+    GroupConfiguration =
+        MakeRadioGroup(this, configurationItems_,
+                       {&ItemWriteAutomatically, &ItemDropChanges, &ItemAskBeforeWriting});
     GroupConfiguration->setObjectName(QStringLiteral("GroupConfiguration"));
-    GroupFiles =
-        MakeRadioGroup(this, fileItems_, {&ItemSaveAutomatically, &ItemAskBeforeSaving});
+    GroupFiles = MakeRadioGroup(this, fileItems_, {&ItemSaveAutomatically, &ItemAskBeforeSaving});
     GroupFiles->setObjectName(QStringLiteral("GroupFiles"));
 
     GroupInterface = new QGroupBox(this);

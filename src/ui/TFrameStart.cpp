@@ -23,12 +23,13 @@ QWidget* MakeCard(QWidget* parent, const char* name, Glyph glyph, QToolButton*& 
     auto* card = new QWidget(parent);
     card->setObjectName(QString::fromLatin1(name));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral(
-        "#%1 { background: #FFFFFF; border: 1px solid #D9DEE6; border-radius: 10px; }"
-        "QToolButton { border: 1px solid transparent; border-radius: 12px; padding: 6px; }"
-        "QToolButton:hover { background: #EDF3FC; border-color: #D3E1F7; }"
-        "QToolButton:pressed { background: #DCE8FA; }")
-                            .arg(card->objectName()));
+    card->setStyleSheet(
+        QStringLiteral(
+            "#%1 { background: #FFFFFF; border: 1px solid #D9DEE6; border-radius: 10px; }"
+            "QToolButton { border: 1px solid transparent; border-radius: 12px; padding: 6px; }"
+            "QToolButton:hover { background: #EDF3FC; border-color: #D3E1F7; }"
+            "QToolButton:pressed { background: #DCE8FA; }")
+            .arg(card->objectName()));
 
     button = new QToolButton(card);
     button->setIcon(FeatureIcon(glyph));
@@ -112,8 +113,7 @@ TFrameStart::TFrameStart(QWidget* parent)
     const QString address = MakerSiteAddress();
     LinkLabel1->setText(QStringLiteral("<a href=\"%1\" style=\"color:#2F6FD6;\">%2</a>")
                             .arg(address, QUrl(address).host()));
-    LinkLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
-                                        Qt::LinksAccessibleByKeyboard);
+    LinkLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(LinkLabel1, &QLabel::linkActivated, this, &TFrameStart::LinkLabel1LinkClick);
 
     auto* cards = new QHBoxLayout;

@@ -2,6 +2,8 @@
 
 #include "services/ApplicationFolders.h"
 
+#include "TextPrinting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,6 +3,7 @@
 #include "firmware/FirmwareLibrary.h"
 
 #include "SimulatedLibrary.h"
+#include "TextPrinting.h"
 
 #include <QTemporaryDir>
 
@@ -84,6 +85,12 @@ protected:
 };
 
 TEST_F(FirmwareUpdateTest, SuccessRunsEveryCallInOrder) {
+    const QString id = QString::number(modelId_);
+    const QString bootloader =
+        QStringLiteral("0x") +
+        QString::number(library_.Functions().FirmUpdGetBootloaderID(modelId_), 16)
+            .toUpper()
+            .rightJustified(4, QLatin1Char('0'));
     const QString path = SampleFirmware("nx48.hex");
     const FirmwareUpdateResult result = Run(path);
 
@@ -91,13 +98,6 @@ TEST_F(FirmwareUpdateTest, SuccessRunsEveryCallInOrder) {
     EXPECT_EQ(result.caption, QStringLiteral("Sucess"));
     EXPECT_EQ(result.message, QStringLiteral("The Firmware was successfully updated"));
     EXPECT_EQ(events_, kSuccessEvents);
-
-    const QString id = QString::number(modelId_);
-    const QString bootloader =
-        QStringLiteral("0x%1")
-            .arg(library_.Functions().FirmUpdGetBootloaderID(modelId_), 4, 16, QLatin1Char('0'))
-            .toUpper()
-            .replace(QStringLiteral("0X"), QStringLiteral("0x"));
     const QStringList expected = {
         QStringLiteral("FirmUpdInit()"),
         QStringLiteral("FirmUpdGetZelkorIDFromName(\"NX48\") = ") + id,

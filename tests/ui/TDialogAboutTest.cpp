@@ -1,7 +1,7 @@
+#include "ui/TDialogAbout.h"
 #include "descriptions/CDescriptionsController.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
-#include "ui/TDialogAbout.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -33,8 +33,8 @@ protected:
 
 TEST_F(AboutDialog, OneLinePerDescriptionEvenWhenTheyLookAlike) {
     const DevicePtr device = MakeDevice(QStringLiteral("Panel meter"), 11, 2);
-    const QStringList lines = AboutDeviceLines({device, MakeDevice(QStringLiteral("X"), 0, 65535),
-                                                device});
+    const QStringList lines =
+        AboutDeviceLines({device, MakeDevice(QStringLiteral("X"), 0, 65535), device});
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Panel meter - f11 - v2"),
                                   QStringLiteral("X - f0 - v65535"),
                                   QStringLiteral("Panel meter - f11 - v2")}));

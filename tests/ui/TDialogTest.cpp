@@ -1,6 +1,6 @@
+#include "ui/TDialog.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
-#include "ui/TDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,14 +74,11 @@ TEST_P(DialogResult, EndsWithTheResultOfHowItWasClosed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Closings, DialogResult,
-    testing::Values(
-        ResultRow{"Positive", [](TDialog& d) { d.ButtonPositive->click(); }, 1},
-        ResultRow{"Negative", [](TDialog& d) { d.ButtonNegative->click(); }, 2},
-        ResultRow{"Escape", PressEscape, 2},
-        ResultRow{"CloseBox", [](TDialog& d) { d.close(); }, 2}),
-    [](const testing::TestParamInfo<ResultRow>& row) {
-        return std::string(row.param.action);
-    });
+    testing::Values(ResultRow{"Positive", [](TDialog& d) { d.ButtonPositive->click(); }, 1},
+                    ResultRow{"Negative", [](TDialog& d) { d.ButtonNegative->click(); }, 2},
+                    ResultRow{"Escape", PressEscape, 2},
+                    ResultRow{"CloseBox", [](TDialog& d) { d.close(); }, 2}),
+    [](const testing::TestParamInfo<ResultRow>& row) { return std::string(row.param.action); });
 
 TEST_F(DialogTexts, SetTextsTakesTheTextsOfTheNumbers) {
     TDialog dialog(nullptr, TDialog::Layout::WithInput, TDialog::Buttons::OkCancel);

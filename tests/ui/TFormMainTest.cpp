@@ -1,10 +1,10 @@
+#include "ui/TFormMain.h"
 #include "PromptScript.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
-#include "ui/TFormMain.h"
 #include "ui/TDialogAbout.h"
 #include "ui/TFormOptions.h"
 #include "ui/TFrameFeatures.h"
@@ -132,8 +132,7 @@ struct StartButtonRow {
     bool refused; // text 115 shown
 };
 
-class StartScreenButtons : public MainWindow,
-                           public testing::WithParamInterface<StartButtonRow> {};
+class StartScreenButtons : public MainWindow, public testing::WithParamInterface<StartButtonRow> {};
 
 TEST_P(StartScreenButtons, LeadWhereTheySay) {
     const StartButtonRow& row = GetParam();
@@ -159,18 +158,16 @@ TEST_P(StartScreenButtons, LeadWhereTheySay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartScreenButtons,
-    testing::Values(
-        StartButtonRow{"ConfigOpensSearch", &TFrameStart::ButtonConfig, "COM3", Outcome::Search,
-                       false},
-        StartButtonRow{"ConfigWithoutPort", &TFrameStart::ButtonConfig, "", Outcome::Stays, true},
-        // No device is recognised yet, so the batch button leads to the search too.
-        StartButtonRow{"BatchOpensSearch", &TFrameStart::ButtonBatch, "COM3", Outcome::Search,
-                       false},
-        StartButtonRow{"CommunicationStays", &TFrameStart::ButtonComm, "COM3", Outcome::Stays,
-                       false}),
-    [](const testing::TestParamInfo<StartButtonRow>& row) {
-        return std::string(row.param.name);
-    });
+    testing::Values(StartButtonRow{"ConfigOpensSearch", &TFrameStart::ButtonConfig, "COM3",
+                                   Outcome::Search, false},
+                    StartButtonRow{"ConfigWithoutPort", &TFrameStart::ButtonConfig, "",
+                                   Outcome::Stays, true},
+                    // No device is recognised yet, so the batch button leads to the search too.
+                    StartButtonRow{"BatchOpensSearch", &TFrameStart::ButtonBatch, "COM3",
+                                   Outcome::Search, false},
+                    StartButtonRow{"CommunicationStays", &TFrameStart::ButtonComm, "COM3",
+                                   Outcome::Stays, false}),
+    [](const testing::TestParamInfo<StartButtonRow>& row) { return std::string(row.param.name); });
 
 struct SwitchRow {
     const char* name;
@@ -238,8 +235,8 @@ TEST_F(MainWindow, FeatureButtonsOnTheSearchScreen) {
     device.Identification.DeviceIdentifier = 7;
     CConfigurationController::SetCurrentDevice(device);
     form_->UpdateFeatureButtons();
-    for (const QToolButton* button : {bar.ButtonConfigurate, bar.ButtonWrite, bar.ButtonBatch,
-                                      bar.ButtonFirmwareUpdate}) {
+    for (const QToolButton* button :
+         {bar.ButtonConfigurate, bar.ButtonWrite, bar.ButtonBatch, bar.ButtonFirmwareUpdate}) {
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     }
     EXPECT_EQ(bar.ButtonFirmwareUpdate->text(), QStringLiteral("Firmware"));
@@ -328,8 +325,7 @@ TEST_F(MainWindow, ClosingLeavesTheScreenAndSavesTheSettings) {
     CConfigurationController::SetAutoWrite(0);
     form_->close();
     EXPECT_EQ(calls_.left, 1);
-    const std::optional<IniFile> file =
-        IniFile::Read(UserFolder() + QStringLiteral("default.ini"));
+    const std::optional<IniFile> file = IniFile::Read(UserFolder() + QStringLiteral("default.ini"));
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->ReadInteger(QStringLiteral("INTERFACE"), QStringLiteral("AUTOWRITE"), -1), 0);
     EXPECT_EQ(file->ReadString(QStringLiteral("COMMUNICATION"), QStringLiteral("PORT")),

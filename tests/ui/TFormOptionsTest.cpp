@@ -1,6 +1,6 @@
+#include "ui/TFormOptions.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
-#include "ui/TFormOptions.h"
 
 #include <QApplication>
 #include <QComboBox>

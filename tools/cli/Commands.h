@@ -10,3 +10,6 @@ int RunEval(CliArguments& arguments);
 int RunEvaluate(CliArguments& arguments);
 int RunShow(CliArguments& arguments);
 int RunParse(CliArguments& arguments);
+int RunRecognise(CliArguments& arguments);
+int RunRead(CliArguments& arguments);
+int RunWrite(CliArguments& arguments);

@@ -16,6 +16,9 @@ const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
         {QStringLiteral("evaluate"), RunEvaluate},
         {QStringLiteral("show"), RunShow},
         {QStringLiteral("parse"), RunParse},
+        {QStringLiteral("recognise"), RunRecognise},
+        {QStringLiteral("read"), RunRead},
+        {QStringLiteral("write"), RunWrite},
     };
     return table;
 }

@@ -19,8 +19,8 @@
 
 namespace {
 
-const QStringList kLanguageTags = {QStringLiteral("pt"), QStringLiteral("en"),
-                                   QStringLiteral("es"), QStringLiteral("de")};
+const QStringList kLanguageTags = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("es"),
+                                   QStringLiteral("de")};
 
 // The settings the program starts with: the language, and a port so that the search opens.
 bool WriteSettings(const QString& folder, int language) {
@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: cannot prepare the folders\n");
         return 1;
     }
-    const QString suffix =
-        application.devicePixelRatio() > 1 ? QStringLiteral("@2x") : QString();
+    const QString suffix = application.devicePixelRatio() > 1 ? QStringLiteral("@2x") : QString();
     const Camera camera(output, suffix);
     bool done = true;
     for (const QString& tag : tags) {
