@@ -9,7 +9,7 @@ packages=(
     # tests, fuzzing and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     # peers and tools for the tests and the demo
-    python3 socat python3-pymodbus mbpoll libmodbus-dev xvfb xauth
+    python3 socat python3-pymodbus python3-serial-asyncio mbpoll libmodbus-dev xvfb xauth
 )
 
 missing=()

@@ -60,8 +60,8 @@ void Log(std::int32_t textNumber) {
 int OpenPort(ModbusMaster& master, const CommunicationSettings& settings) {
     // A negative Timeout from a hand-edited settings file adds nothing.
     return master.Open(settings.Port, settings.BaudRate,
-                       static_cast<std::uint32_t>(std::max(settings.Timeout, 0)),
-                       settings.StopBits, settings.Parity, settings.DataBits);
+                       static_cast<std::uint32_t>(std::max(settings.Timeout, 0)), settings.StopBits,
+                       settings.Parity, settings.DataBits);
 }
 
 std::uint16_t SlaveAddress() {
@@ -186,10 +186,9 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
                                  GetText(kTextWithValue) + QString::number(value));
         std::array<std::int16_t, 1> buffer{LowWord(value)};
         const int result = master.Request(slave, function, buffer, 1, physical->Address);
-        CLogController::WriteLog(GetText(kTextValueWritten) +
-                                 QString::number(static_cast<std::int32_t>(value)) +
-                                 QStringLiteral(". ") + GetText(kTextWriteStatus) +
-                                 QString::number(result));
+        CLogController::WriteLog(
+            GetText(kTextValueWritten) + QString::number(static_cast<std::int32_t>(value)) +
+            QStringLiteral(". ") + GetText(kTextWriteStatus) + QString::number(result));
         if (result != ModbusMaster::kDone) {
             return false;
         }
@@ -300,8 +299,7 @@ int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword) {
     }
     const Device device = CConfigurationController::GetCurrentDevice();
     const RegisterInformationPtr authentication =
-        CRegistersLogicController::FindRegister(
-            device.Registers.ProtectionRegisters.Autentication)
+        CRegistersLogicController::FindRegister(device.Registers.ProtectionRegisters.Autentication)
             ->GetInformation();
     const auto* physical = dynamic_cast<const PhysicalInformation*>(authentication.get());
     if (!physical) {

@@ -52,8 +52,9 @@ Outcome RecogniseDevice(const Progress& progress) {
         Report(progress, TextSearching, ++position);
         const IdentificationRegisters& registers = candidate->Registers.IdentificationRegisters;
         CConfigurationController::SetCurrentDevice(*candidate);
-        const int code = CCommunicationController::ReadRegisters(
-            {{registers.DeviceIdentifier}, {registers.HardwareVersion}, {registers.FirmwareVersion}});
+        const int code = CCommunicationController::ReadRegisters({{registers.DeviceIdentifier},
+                                                                  {registers.HardwareVersion},
+                                                                  {registers.FirmwareVersion}});
         if (code != CCommunicationController::ResultDone) {
             Report(progress, TextCommunicationFailed, kFullBar);
             return {TextCommunicationFailed, code};

@@ -59,9 +59,6 @@ TFormMain::TFormMain(QWidget* parent)
     setCentralWidget(PanelFrame);
 
     resize(kCreationSize);
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
 }
 
 TFormMain::~TFormMain() {
@@ -193,6 +190,9 @@ void TFormMain::changeEvent(QEvent* event) {
 
 void TFormMain::FormShow() {
     ShowStart();
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 void TFormMain::FormClose() {

@@ -99,9 +99,9 @@ TEST_F(ControllerTest, ReadsPhysicalRegistersWidenedWithTheirSign) {
     EXPECT_EQ(Cached("VR_PAIR"), NoValue) << "a virtual register is not read";
     EXPECT_EQ(Cached("HR_NONE"), NoValue) << "an unknown register is not read";
     EXPECT_EQ(simulator_->FramesReceived(), 2);
-    EXPECT_EQ(log_.Lines(), Texts({"-", "#92", "#95", "#96", "#97", "#98", "#106HR_VALUE",
-                                   "#107-1. #1080", "#106HR_ID", "#1077. #1080", "#99", "#100",
-                                   "#101"}));
+    EXPECT_EQ(log_.Lines(),
+              Texts({"-", "#92", "#95", "#96", "#97", "#98", "#106HR_VALUE", "#107-1. #1080",
+                     "#106HR_ID", "#1077. #1080", "#99", "#100", "#101"}));
 }
 
 TEST_F(ControllerTest, FailedReadCachesNothing) {
@@ -128,9 +128,8 @@ TEST_F(ControllerTest, WritesAndCachesEveryValueOfTheList) {
     EXPECT_EQ(Cached("HR_VALUE"), 40000);
     EXPECT_EQ(Cached("VR_PAIR"), 56781234) << "virtual registers send nothing but are cached";
     EXPECT_EQ(simulator_->FramesReceived(), 1);
-    EXPECT_EQ(log_.Lines(),
-              Texts({"-", "#102", "#95", "#96", "#97", "#98", "#109HR_VALUE#11040000",
-                     "#11140000. #1120", "#99", "#100", "#105"}));
+    EXPECT_EQ(log_.Lines(), Texts({"-", "#102", "#95", "#96", "#97", "#98", "#109HR_VALUE#11040000",
+                                   "#11140000. #1120", "#99", "#100", "#105"}));
 }
 
 TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
@@ -141,12 +140,9 @@ TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
         std::uint16_t OnDevice; // when written
     };
     const std::vector<Row> rows{
-        {65536, ResultWriteFailed, 0},
-        {-32769, ResultWriteFailed, 0},
-        {5'000'000'000, ResultWriteFailed, 0},
-        {-5'000'000'000, ResultWriteFailed, 0},
-        {NoValue, ResultWriteFailed, 0},
-        {65535, ResultDone, 0xFFFF},
+        {65536, ResultWriteFailed, 0},         {-32769, ResultWriteFailed, 0},
+        {5'000'000'000, ResultWriteFailed, 0}, {-5'000'000'000, ResultWriteFailed, 0},
+        {NoValue, ResultWriteFailed, 0},       {65535, ResultDone, 0xFFFF},
         {-32768, ResultDone, 0x8000},
     };
     for (const Row& row : rows) {
@@ -162,9 +158,9 @@ TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
         }
         EXPECT_EQ(simulator_->FramesReceived(), frames) << row.Value;
         EXPECT_EQ(Cached("HR_ID"), NoValue) << row.Value;
-        EXPECT_EQ(log_.Lines(), (QStringList{QStringLiteral("-"), QStringLiteral("#102"),
-                                             QStringLiteral("#109HR_VALUE#110") +
-                                                 QString::number(row.Value)}));
+        EXPECT_EQ(log_.Lines(),
+                  (QStringList{QStringLiteral("-"), QStringLiteral("#102"),
+                               QStringLiteral("#109HR_VALUE#110") + QString::number(row.Value)}));
     }
     EXPECT_EQ(DeviceRegister(0), 9) << "written with the values that fit";
 }
@@ -245,7 +241,8 @@ TEST_P(BadLineInput, RightCodeNothingCachedNoHang) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadLineInput,
     ::testing::Values(
-        LineCase{"Garbage", [](const QByteArray&, int) { return QByteArray("\x12\x34\x56\x78\x9a\xbc\xde"); },
+        LineCase{"Garbage",
+                 [](const QByteArray&, int) { return QByteArray("\x12\x34\x56\x78\x9a\xbc\xde"); },
                  ResultReadFailed, 3},
         LineCase{"PartialFrame", [](const QByteArray& r, int) { return GoodReply(r).first(4); },
                  ResultReadFailed, 3},
@@ -272,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return index == 0 ? QByteArray("\xff\x00\xff", 3) : GoodReply(r);
                  },
                  ResultDone, 2},
-        LineCase{"EchoAheadOfTheReply",
-                 [](const QByteArray& r, int) { return r + GoodReply(r); }, ResultDone, 1}),
+        LineCase{"EchoAheadOfTheReply", [](const QByteArray& r, int) { return r + GoodReply(r); },
+                 ResultDone, 1}),
     LineCaseName);
 
 // The password requests of the personalization register and of the password check.
@@ -291,9 +288,9 @@ TEST_P(PasswordTest, WritingThePersonalizationRegisterSendsThreeRequests) {
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), GetParam());
     EXPECT_EQ(WriteRegisters(Ids({"HR_PASC"}), {1111}), ResultDone);
-    EXPECT_EQ(Hex(peer.Requests()), Hex({BuildRequest(Slave(), 71, 30, 4862),
-                                         BuildRequest(Slave(), 71, 345, 1111),
-                                         BuildRequest(Slave(), 6, 31, 1111)}));
+    EXPECT_EQ(Hex(peer.Requests()),
+              Hex({BuildRequest(Slave(), 71, 30, 4862), BuildRequest(Slave(), 71, 345, 1111),
+                   BuildRequest(Slave(), 6, 31, 1111)}));
     EXPECT_EQ(CConfigurationController::GetPassword(), QStringLiteral("1111"));
     EXPECT_EQ(Cached("HR_PASC"), 1111);
 }
@@ -340,7 +337,8 @@ TEST_P(PasswordTest, FailedPasswordChangeKeepsTheOldPassword) {
 
 TEST_P(PasswordTest, ReadDevicePasswordAsksTheConfiguredAddress) {
     {
-        ScriptedPeer peer([](const QByteArray& r, int) { return ScriptedPeer::RegisterReply(r, 0xFFFE); });
+        ScriptedPeer peer(
+            [](const QByteArray& r, int) { return ScriptedPeer::RegisterReply(r, 0xFFFE); });
         UseLine(peer.PortPath(), GetParam());
         EXPECT_EQ(ReadDevicePassword(), -2);
         EXPECT_EQ(Hex(peer.Requests()), Hex({BuildRequest(Slave(), 70, 345, 1)}));
@@ -370,7 +368,8 @@ TEST(CommandCodesTest, FirstModbusEntryGivesTheCommands) {
          {std::make_shared<const ProtocolParameters>(),
           std::make_shared<const ModbusRTUParameters>(4, 71, true, true),
           std::make_shared<const ModbusRTUParameters>(3, 6, false, false)},
-         4, 71},
+         4,
+         71},
     };
     for (const Row& row : rows) {
         Device device;

@@ -22,9 +22,8 @@ Device WithPhysicalRegister(const Device& device, const QString& uniqueIdentifie
                             std::uint16_t address) {
     RegisterList registers = *device.Registers.RegisterList;
     registers.push_back(std::make_shared<const PhysicalRegister>(
-        Register(),
-        std::make_shared<const PhysicalInformation>(
-            RegisterInformation(uniqueIdentifier, uniqueIdentifier, {}, {}), address)));
+        Register(), std::make_shared<const PhysicalInformation>(
+                        RegisterInformation(uniqueIdentifier, uniqueIdentifier, {}, {}), address)));
     Device result = device;
     result.Registers.RegisterList = std::make_shared<const RegisterList>(std::move(registers));
     return result;

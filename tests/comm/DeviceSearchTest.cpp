@@ -55,17 +55,16 @@ protected:
     void SetUp() override { UseNumberedTexts(); }
 
     void Serve(const QHash<QString, std::uint16_t>& values = {}) {
-        simulator_ = std::make_unique<DeviceSimulator>(
-            SimulatedBus(MakeTestDevice(), values, 1, 1), LineFaults{});
+        simulator_ = std::make_unique<DeviceSimulator>(SimulatedBus(MakeTestDevice(), values, 1, 1),
+                                                       LineFaults{});
         simulator_->Start();
         UseLine(simulator_->PortPath());
     }
 
     Outcome Search() {
         steps_.clear();
-        return RecogniseDevice([this](std::int32_t text, int position) {
-            steps_.emplace_back(text, position);
-        });
+        return RecogniseDevice(
+            [this](std::int32_t text, int position) { steps_.emplace_back(text, position); });
     }
 
     static QString CurrentName() {
@@ -85,20 +84,37 @@ TEST_F(DeviceSearchTest, Outcomes) {
         const char* Current; // product name of the current device afterwards
     };
     const std::vector<Row> rows{
-        {"recognised", {Variant("other", 8, 1, 0x21, 0x12), Matching("match")}, {},
-         TextRecognised, "match"},
-        {"identifier agrees, versions do not", {Variant("other", 7, 1, 0x21, 0x16)}, {},
-         TextVersionNotSupported, ""},
+        {"recognised",
+         {Variant("other", 8, 1, 0x21, 0x12), Matching("match")},
+         {},
+         TextRecognised,
+         "match"},
+        {"identifier agrees, versions do not",
+         {Variant("other", 7, 1, 0x21, 0x16)},
+         {},
+         TextVersionNotSupported,
+         ""},
         {"no identifier agrees", {Variant("other", 8, 1, 0x21, 0x12)}, {}, TextNotFound, ""},
         {"versions differ in bits 0, 4 and 7 only",
-         {Variant("masked", 7, 1, 0x21 ^ 0x91, 0x12 ^ 0x91)}, {}, TextRecognised, "masked"},
+         {Variant("masked", 7, 1, 0x21 ^ 0x91, 0x12 ^ 0x91)},
+         {},
+         TextRecognised,
+         "masked"},
         {"greatest version wins, tried first",
-         {Matching("v5", 5), Matching("v3", 3)}, {}, TextRecognised, "v5"},
+         {Matching("v5", 5), Matching("v3", 3)},
+         {},
+         TextRecognised,
+         "v5"},
         {"greatest version wins, tried last",
-         {Matching("v3", 3), Matching("v5", 5)}, {}, TextRecognised, "v5"},
+         {Matching("v3", 3), Matching("v5", 5)},
+         {},
+         TextRecognised,
+         "v5"},
         {"identifier above 32767",
-         {Variant("high", 0x8001, 1, 0x21, 0x12)}, {{QStringLiteral("HR_ID"), 0x8001}},
-         TextRecognised, "high"},
+         {Variant("high", 0x8001, 1, 0x21, 0x12)},
+         {{QStringLiteral("HR_ID"), 0x8001}},
+         TextRecognised,
+         "high"},
     };
     for (const Row& row : rows) {
         UseCatalogue(row.Catalogue);

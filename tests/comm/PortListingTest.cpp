@@ -46,8 +46,7 @@ TEST(PortListingTest, ConfiguredPortIsAddedWhenItExistsUnlisted) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QStringList listed = Names({"/dev/ttyUSB0", "/dev/ttyS0"});
     EXPECT_EQ(WithConfiguredPort(listed, link), listed + QStringList{link});
-    EXPECT_EQ(WithConfiguredPort(listed, QStringLiteral("/dev/ttyUSB0")), listed)
-        << "listed once";
+    EXPECT_EQ(WithConfiguredPort(listed, QStringLiteral("/dev/ttyUSB0")), listed) << "listed once";
     EXPECT_EQ(WithConfiguredPort(listed, folder.filePath(QStringLiteral("gone"))), listed);
     EXPECT_EQ(WithConfiguredPort(listed, QString()), listed);
 }

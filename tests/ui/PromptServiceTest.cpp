@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 namespace {
 
 using namespace PromptService;
@@ -60,6 +63,10 @@ struct ChoiceRow {
     PromptKind kind;
     std::function<QString()> choose;
 };
+
+void PrintTo(const ChoiceRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FileChoice : public PromptServiceTest, public testing::WithParamInterface<ChoiceRow> {};
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -56,6 +57,10 @@ struct ResultRow {
     std::function<void(TDialog&)> act;
     int result;
 };
+
+void PrintTo(const ResultRow& row, std::ostream* out) {
+    *out << row.action;
+}
 
 void PressEscape(TDialog& dialog) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

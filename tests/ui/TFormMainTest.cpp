@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -132,6 +135,10 @@ struct StartButtonRow {
     bool refused; // text 115 shown
 };
 
+void PrintTo(const StartButtonRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class StartScreenButtons : public MainWindow, public testing::WithParamInterface<StartButtonRow> {};
 
 TEST_P(StartScreenButtons, LeadWhereTheySay) {
@@ -176,6 +183,10 @@ struct SwitchRow {
     Outcome outcome;
     bool refused;
 };
+
+void PrintTo(const SwitchRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ScreenSwitch : public MainWindow, public testing::WithParamInterface<SwitchRow> {};
 
@@ -268,6 +279,10 @@ struct LanguageRow {
     int chosen;
     int expected;
 };
+
+void PrintTo(const LanguageRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class OptionsLanguage : public MainWindow, public testing::WithParamInterface<LanguageRow> {};
 

@@ -15,15 +15,16 @@ int RunRead(CliArguments& arguments) {
         throw CliError(QStringLiteral("usage: pandrel-cli read --description FILE --port P "
                                       "[device options] UID..."));
     }
-    const int result = CCommunicationController::ReadRegisters(RegisterArguments(uniqueIdentifiers));
+    const int result =
+        CCommunicationController::ReadRegisters(RegisterArguments(uniqueIdentifiers));
     if (result != CCommunicationController::ResultDone) {
         FailTransfer(result);
     }
     for (const QString& uniqueIdentifier : uniqueIdentifiers) {
         const std::int64_t value = CRegistersLogicController::GetRegisterValue(uniqueIdentifier);
-        PrintLine(uniqueIdentifier + QLatin1Char('=') +
-                  (value == CRegistersLogicController::NoValue ? QString()
-                                                               : QString::number(value)));
+        PrintLine(
+            uniqueIdentifier + QLatin1Char('=') +
+            (value == CRegistersLogicController::NoValue ? QString() : QString::number(value)));
     }
     return 0;
 }
