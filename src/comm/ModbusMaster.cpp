@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <thread>
+
 namespace {
 
 constexpr int kAttempts = 3;
@@ -79,6 +81,8 @@ void ModbusMaster::Send(QByteArrayView request) {
     QElapsedTimer hold;
     hold.start();
     while (hold.elapsed() < timing_.RtsHoldMs) {
+        // The processor may be needed meanwhile by the thread that serves the line.
+        std::this_thread::yield();
     }
     line_->SetRts(false);
 }

@@ -49,26 +49,20 @@ QStringList CandidatePaths(const QString& folder) {
     return paths;
 }
 
-bool HasDeviceRoot(const QString& path) {
-    try {
-        return XmlDocument::LoadFile(path)->Root().Name() == QLatin1String("Device");
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 std::vector<DevicePtr> LoadDeviceDescriptions(const QString& descriptorsFolder) {
-    QStringList paths = CandidatePaths(descriptorsFolder);
-    paths.removeIf([](const QString& path) { return !HasDeviceRoot(path); });
-
+    // The root check and the reading share one parse: a file that fails either is left out
+    // without a word, and the others still load in the order they were found.
     std::vector<DevicePtr> devices;
-    for (const QString& path : paths) {
+    for (const QString& path : CandidatePaths(descriptorsFolder)) {
         try {
-            devices.push_back(std::make_shared<const Device>(ReadDeviceDescription(path)));
+            const auto document = XmlDocument::LoadFile(path);
+            const XmlElement root = document->Root();
+            if (root.Name() == QLatin1String("Device")) {
+                devices.push_back(std::make_shared<const Device>(ReadRoot(root)));
+            }
         } catch (const std::exception&) {
-            // An unreadable description is left out without a word; the others still load.
         }
     }
     return devices;

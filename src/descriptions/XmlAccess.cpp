@@ -3,12 +3,16 @@
 #include "DescriptionError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 // Comments are kept as nodes so that an element with a comment between two texts is not taken
 // for a text-only element; white-space-only text is dropped, as the readers expect.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments;
+
+// Far above any real description, interface or language file.
+constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
 
 QString FromUtf8(const char* text) {
     return QString::fromUtf8(text);
@@ -126,12 +130,23 @@ QString XmlElement::Path() const {
 }
 
 std::unique_ptr<XmlDocument> XmlDocument::LoadFile(const QString& path) {
+    // A pipe or device named like a description would block the open or never end; a huge
+    // file would exhaust memory. Neither can be a description.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        throw DescriptionError(QStringLiteral("%1: not a regular file").arg(path));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw DescriptionError(QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
     std::unique_ptr<XmlDocument> document(new XmlDocument);
-    document->Parse(file.readAll(), path);
+    const QByteArray bytes = file.read(kMaxDocumentBytes + 1);
+    if (bytes.size() > kMaxDocumentBytes) {
+        throw DescriptionError(
+            QStringLiteral("%1: larger than %2 bytes").arg(path).arg(kMaxDocumentBytes));
+    }
+    document->Parse(bytes, path);
     return document;
 }
 

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <map>
 #include <typeinfo>
 
@@ -154,6 +158,20 @@ TEST_F(LoaderFolderTest, ReadableFilesInListingOrderOthersLeftOut) {
     }
     EXPECT_EQ(products, expected);
 }
+
+#ifdef Q_OS_UNIX
+// Opening a pipe for reading blocks until someone writes to it: the loader must not try.
+TEST_F(LoaderFolderTest, PipeNamedLikeADescriptionIsLeftOutWithoutBlocking) {
+    WriteReadable(QStringLiteral("one.zdd"), "PIPEDONE");
+    ASSERT_EQ(mkfifo(folder_.filePath(QStringLiteral("pipe.zdd")).toLocal8Bit().constData(), 0600),
+              0);
+    const std::vector<DevicePtr> devices = LoadDeviceDescriptions(folder_.path());
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices.front()->About.ProductName, Q("PIPEDONE"));
+    EXPECT_THROW((void)ReadDeviceDescription(folder_.filePath(QStringLiteral("pipe.zdd"))),
+                 DescriptionError);
+}
+#endif
 
 TEST_F(LoaderFolderTest, MissingOrEmptyFolderGivesNoDevices) {
     EXPECT_TRUE(LoadDeviceDescriptions(folder_.filePath(QStringLiteral("absent"))).empty());

@@ -1,12 +1,36 @@
 #include "firmware/FirmwareLibrary.h"
 
+#include "FirmUpd.h"
 #include "SimulatedLibrary.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
+
+// The loader's pointer types must be the library's own, or calls would pass their arguments
+// wrongly without any error.
+#define SAME_SIGNATURE(call)                                                                       \
+    static_assert(std::is_same_v<decltype(&::call), decltype(FirmUpdFunctions::call)>, #call)
+SAME_SIGNATURE(FirmUpdInit);
+SAME_SIGNATURE(FirmUpdGetZelkorIDFromName);
+SAME_SIGNATURE(FirmUpdSetCommPort);
+SAME_SIGNATURE(FirmUpdOpen);
+SAME_SIGNATURE(FirmUpdGetError);
+SAME_SIGNATURE(FirmUpdIsValidFirmwareFile);
+SAME_SIGNATURE(FirmUpdGetDeviceName);
+SAME_SIGNATURE(FirmUpdGetBootloaderID);
+SAME_SIGNATURE(FirmUpdEnterBootloaderMode);
+SAME_SIGNATURE(FirmUpdSelectDevice);
+SAME_SIGNATURE(FirmUpdInitBootloaderMode);
+SAME_SIGNATURE(FirmUpdEraseMemory);
+SAME_SIGNATURE(FirmUpdWriteMemory);
+SAME_SIGNATURE(FirmUpdWriteProgramSize);
+SAME_SIGNATURE(FirmUpdWaitDeviceListChange);
+#undef SAME_SIGNATURE
 
 TEST(FirmwareLibraryTest, TheSimulatedLibraryHasEveryCall) {
     const FirmwareLibrary library(SimulatedLibraryFolder());
