@@ -1,0 +1,121 @@
+#include "DeviceSimulator.h"
+
+#include "descriptions/CDeviceDescriptionController.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// pandrel-cli recognise, read and write against the simulator serving a sample description.
+
+namespace {
+
+const QString kDescription = QStringLiteral("descriptors/nx48-indicator.zdd");
+constexpr int kAddress = 17;
+
+struct Finished {
+    int ExitCode = -1;
+    QString Output;
+    QString Errors;
+};
+
+class CliDeviceCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simulator_ = std::make_unique<DeviceSimulator>(
+            SimulatedBus(CDeviceDescriptionController::ReadDeviceDescription(kDescription),
+                         {{QStringLiteral("IR_PV"), 0xFFF6}}, kAddress, 1),
+            LineFaults{});
+        simulator_->Start();
+    }
+
+    // pandrel-cli COMMAND --port <the simulator> --address ADDRESS --timeout 20 ARGUMENTS...
+    Finished Cli(const QString& command, const QStringList& arguments,
+                 int address = kAddress) const {
+        QProcess process;
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pandrel-cli"),
+                      QStringList{command, QStringLiteral("--port"), simulator_->PortPath(),
+                                  QStringLiteral("--address"), QString::number(address),
+                                  QStringLiteral("--timeout"), QStringLiteral("20")} +
+                          arguments);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    std::unique_ptr<DeviceSimulator> simulator_;
+};
+
+TEST_F(CliDeviceCommandsTest, RecogniseReadAndWrite) {
+    Finished run = Cli(QStringLiteral("recognise"), {});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.Output.toUtf8()).object();
+    EXPECT_EQ(json[QStringLiteral("status")].toInt(), 81);
+    const QJsonObject device = json[QStringLiteral("device")].toObject();
+    EXPECT_EQ(device[QStringLiteral("productName")].toString(), QStringLiteral("NX48"));
+    EXPECT_EQ(device[QStringLiteral("identification")][QStringLiteral("deviceIdentifier")].toInt(),
+              0x0301);
+    EXPECT_EQ(device[QStringLiteral("identification")][QStringLiteral("version")].toInt(), 3);
+
+    const QStringList description{QStringLiteral("--description"), kDescription};
+    run = Cli(QStringLiteral("write"), description + QStringList{QStringLiteral("HR_SPA1=2300"),
+                                                                 QStringLiteral("HR_DPPO=1")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(run.Output, QString());
+
+    run = Cli(QStringLiteral("read"),
+              description + QStringList{QStringLiteral("HR_DPPO"), QStringLiteral("IR_PV"),
+                                        QStringLiteral("IR_SERN"), QStringLiteral("HR_SPA1")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(run.Output, QStringLiteral("HR_DPPO=1\nIR_PV=-10\nIR_SERN=\nHR_SPA1=2300\n"))
+        << "in list order; a virtual register is not read";
+}
+
+TEST_F(CliDeviceCommandsTest, FailuresGiveTheirExitStatus) {
+    const QStringList description{QStringLiteral("--description"), kDescription};
+    struct Row {
+        const char* Name;
+        QString Command;
+        QStringList Arguments;
+        int ExitCode;
+        int Address = kAddress;
+    };
+    const std::vector<Row> rows{
+        {"a value that does not fit", QStringLiteral("write"),
+         description + QStringList{QStringLiteral("HR_SPA1=70000")}, 5},
+        {"a register the description lacks", QStringLiteral("read"),
+         description + QStringList{QStringLiteral("HR_NONE")}, 1},
+        {"not UID=RAW", QStringLiteral("write"),
+         description + QStringList{QStringLiteral("HR_SPA1")}, 1},
+        {"another address", QStringLiteral("read"),
+         description + QStringList{QStringLiteral("IR_PV")}, 4, 3},
+        {"an address out of range", QStringLiteral("read"),
+         description + QStringList{QStringLiteral("IR_PV")}, 1, 256},
+        {"no device answers the search", QStringLiteral("recognise"), {}, 4, 3},
+        {"no descriptions to search with",
+         QStringLiteral("recognise"),
+         {QStringLiteral("--folder"), QStringLiteral("/no-such-folder")},
+         1},
+    };
+    for (const Row& row : rows) {
+        const Finished run = Cli(row.Command, row.Arguments, row.Address);
+        EXPECT_EQ(run.ExitCode, row.ExitCode) << row.Name << ": " << run.Errors.toStdString();
+        if (row.Command != QLatin1String("recognise")) {
+            EXPECT_TRUE(run.Errors.startsWith(QStringLiteral("error: "))) << row.Name;
+        }
+    }
+    EXPECT_EQ(simulator_->Bus().Devices().front().Registers.at(201), 0)
+        << "the value that does not fit was not sent";
+}
+
+} // namespace
