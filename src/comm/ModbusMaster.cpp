@@ -4,8 +4,6 @@
 
 #include <QElapsedTimer>
 
-#include <thread>
-
 namespace {
 
 constexpr int kAttempts = 3;
@@ -81,8 +79,6 @@ void ModbusMaster::Send(QByteArrayView request) {
     QElapsedTimer hold;
     hold.start();
     while (hold.elapsed() < timing_.RtsHoldMs) {
-        // The processor may be needed meanwhile by the thread that serves the line.
-        std::this_thread::yield();
     }
     line_->SetRts(false);
 }

@@ -1,6 +1,7 @@
 #include "ui/TFormMain.h"
 
 #include "descriptions/CDescriptionsController.h"
+#include "logic/RegisterValueCache.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
@@ -12,7 +13,10 @@
 #include "ui/PromptService.h"
 #include "ui/TContainerFeatures.h"
 #include "ui/TDialogAbout.h"
+#include "ui/TFormConnectionParameters.h"
+#include "ui/SavedConfigurationChoice.h"
 #include "ui/TFormOptions.h"
+#include "ui/TFrameConfiguration.h"
 #include "ui/TFrameFeatures.h"
 #include "ui/TFrameScreen.h"
 #include "ui/TFrameSearch.h"
@@ -20,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -27,10 +32,17 @@
 namespace {
 
 // The screens and windows the feature bar can open so far; the others' buttons stay disabled.
-constexpr FeatureAvailability kAvailableFeatures{};
+constexpr FeatureAvailability kAvailableFeatures{.Configuration = true};
 
 constexpr QSize kCreationSize(784, 562);
 constexpr QSize kStartSize(760, 469);
+
+// The monitoring of a configuration screen that is being left reads no more.
+void StopMonitoring(TFrameScreen* frame) {
+    if (auto* configuration = qobject_cast<TFrameConfiguration*>(frame)) {
+        configuration->TimerMonitoring->stop();
+    }
+}
 
 template <typename Handler>
 void ConnectClick(QAbstractButton* button, QObject* context, Handler handler) {
@@ -67,6 +79,7 @@ TFormMain::~TFormMain() {
 
 void TFormMain::ShowStart() {
     LeaveScreen();
+    StopMonitoring(currentFrame_);
     auto* start = new TFrameStart(PanelFrame);
     ConnectClick(start->ButtonComm, this, [this] { ShowConnectionParameters(); });
     ConnectClick(start->ButtonConfig, this, [this] { ShowSearch(); });
@@ -88,19 +101,74 @@ void TFormMain::ShowSearch() {
                                    PromptService::MessageIcon::Warning);
         return;
     }
+    StopMonitoring(currentFrame_);
     auto* search = new TFrameSearch;
     if (IsDeviceRecognised(CConfigurationController::GetCurrentDevice())) {
         search->ShowDevicePanel();
     } else {
         search->ShowSearchButton();
     }
+    connect(search, &TFrameSearch::FeatureButtonsChanged, this, &TFormMain::UpdateFeatureButtons);
     Install(search);
     UseSizeableWindow();
     UpdateFeatureButtons();
     ApplyScreenTexts();
 }
 
-void TFormMain::ShowConnectionParameters() {}
+void TFormMain::ShowConnectionParameters() {
+    TFormConnectionParameters parameters(this);
+    PromptService::ShowModal(parameters);
+}
+
+void TFormMain::ShowConfiguration() {
+    LeaveScreen();
+    StopMonitoring(currentFrame_);
+    TFrameConfiguration* configuration = InstallConfiguration();
+    UseSizeableWindow();
+    const std::int32_t interval = CDescriptionsController::SelectInterfaceDescription(
+                                      CConfigurationController::GetCurrentDevice())
+                                      .monitoring.refreshInterval;
+    configuration->TimerMonitoring->start(interval);
+    configuration->TimerMonitoringTimer();
+    UpdateFeatureButtons();
+    ApplyScreenTexts();
+}
+
+void TFormMain::RebuildConfiguration() {
+    setEnabled(false);
+    StopMonitoring(currentFrame_);
+    CRegistersLogicController::ClearRegisterValues();
+    TFrameConfiguration* configuration = InstallConfiguration();
+    // Not resizable until the next screen, as the screen was after its first showing.
+    if (!isMaximized()) {
+        setFixedSize(size());
+    }
+    configuration->TimerMonitoring->start(1000);
+    UpdateFeatureButtons();
+    ApplyScreenTexts();
+    setEnabled(true);
+}
+
+std::optional<ConfigurationFile::SavedConfiguration> TFormMain::LoadBatchConfiguration() {
+    LeaveScreen();
+    if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
+        PromptService::ShowMessage(CTranslationController::GetText(115),
+                                   PromptService::MessageIcon::Warning);
+        return std::nullopt;
+    }
+    StopMonitoring(currentFrame_);
+    return ChooseSavedConfiguration(CConfigurationController::GetCurrentDevice().Identification);
+}
+
+TFrameConfiguration* TFormMain::InstallConfiguration() {
+    auto* configuration = new TFrameConfiguration;
+    connect(configuration, &TFrameConfiguration::RebuildRequested, this,
+            Guarded([this] { RebuildConfiguration(); }));
+    Install(configuration);
+    configuration->BuildCategories(CDescriptionsController::SelectInterfaceDescription(
+        CConfigurationController::GetCurrentDevice()));
+    return configuration;
+}
 
 void TFormMain::LeaveScreen() {
     if (currentFrame_) {
@@ -247,6 +315,7 @@ void TFormMain::ConnectFeaturesBar(const TFrameFeatures& bar) {
     ConnectClick(bar.ButtonStart, this, [this] { ShowStart(); });
     ConnectClick(bar.ButtonCommunication, this, [this] { ShowConnectionParameters(); });
     ConnectClick(bar.ButtonSearch, this, [this] { ShowSearch(); });
+    ConnectClick(bar.ButtonConfigurate, this, [this] { ShowConfiguration(); });
     ConnectClick(bar.ButtonWrite, this, [this] { FeaturesBarButtonWriteClick(); });
     ConnectClick(bar.ButtonBatch, this, [this] { FeaturesBarButtonBatchClick(); });
     ConnectClick(bar.ButtonOptions, this, [this] { FeaturesBarButtonOptionsClick(); });

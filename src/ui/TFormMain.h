@@ -1,9 +1,14 @@
 #pragma once
 
+#include "ui/ConfigurationFile.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 class TContainerFeatures;
+class TFrameConfiguration;
 class TFrameFeatures;
 class TFrameScreen;
 class TFrameStart;
@@ -22,8 +27,18 @@ public:
     void ShowStart();
     // Refuses, with a message, while no serial port is chosen; the screen shown stays.
     void ShowSearch();
-    // The connection parameters dialog; the program has none yet, so nothing opens.
+    // The connection parameters dialog, modal.
     void ShowConnectionParameters();
+    // The configuration screen of the recognised device, on the first screen of its interface
+    // description, with its monitoring started.
+    void ShowConfiguration();
+    // The configuration screen built afresh after the decimal point changed, without asking
+    // about edits; the window keeps its size until the next screen.
+    void RebuildConfiguration();
+    // The first steps of the batch screen: leaves the screen shown, then asks for a saved
+    // configuration and checks it against the recognised device. Nothing when no port is chosen,
+    // the user cancels or the file is refused.
+    std::optional<ConfigurationFile::SavedConfiguration> LoadBatchConfiguration();
 
     // Ends the work of the screen shown before it is replaced or the window closes.
     void LeaveScreen();
@@ -55,6 +70,9 @@ private:
     void FormClose();
     // Maximised or restored to normal size.
     void WindowSizeChanged(bool maximised);
+    // A new configuration screen installed, its categories built; the common steps of showing
+    // and rebuilding it.
+    TFrameConfiguration* InstallConfiguration();
 
     // Destroys everything PanelFrame holds except `keep`.
     void DiscardScreensBut(QWidget* keep);

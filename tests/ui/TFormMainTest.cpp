@@ -6,6 +6,7 @@
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
 #include "ui/TDialogAbout.h"
+#include "ui/TFormConnectionParameters.h"
 #include "ui/TFormOptions.h"
 #include "ui/TFrameFeatures.h"
 #include "ui/TFrameScreen.h"
@@ -127,12 +128,15 @@ TEST_F(MainWindow, OpensOnTheStartScreen) {
 
 enum class Outcome { Start, Search, Stays };
 
+// What the button asks of the user.
+enum class Asked { Nothing, NoPort, ConnectionDialog };
+
 struct StartButtonRow {
     const char* name;
     QToolButton* TFrameStart::*button;
     const char* port;
     Outcome outcome;
-    bool refused; // text 115 shown
+    Asked asked;
 };
 
 void PrintTo(const StartButtonRow& row, std::ostream* out) {
@@ -145,12 +149,17 @@ TEST_P(StartScreenButtons, LeadWhereTheySay) {
     const StartButtonRow& row = GetParam();
     SetPort(QString::fromUtf8(row.port));
     PromptScript script;
-    if (row.refused) {
+    if (row.asked == Asked::NoPort) {
         script.Answer(Accepted);
+    } else if (row.asked == Asked::ConnectionDialog) {
+        script.Then([](const Prompt& prompt) {
+            EXPECT_NE(qobject_cast<TFormConnectionParameters*>(prompt.Window), nullptr);
+            return PromptAnswer{Refused, {}};
+        });
     }
     (form_->StartFrame()->*row.button)->click();
-    if (row.refused) {
-        ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked().size(), row.asked == Asked::Nothing ? 0u : 1u);
+    if (row.asked == Asked::NoPort && !script.Asked().empty()) {
         EXPECT_EQ(script.Asked().front().Text, GetText(115));
     }
     if (row.outcome == Outcome::Search) {
@@ -166,14 +175,14 @@ TEST_P(StartScreenButtons, LeadWhereTheySay) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StartScreenButtons,
     testing::Values(StartButtonRow{"ConfigOpensSearch", &TFrameStart::ButtonConfig, "COM3",
-                                   Outcome::Search, false},
+                                   Outcome::Search, Asked::Nothing},
                     StartButtonRow{"ConfigWithoutPort", &TFrameStart::ButtonConfig, "",
-                                   Outcome::Stays, true},
+                                   Outcome::Stays, Asked::NoPort},
                     // No device is recognised yet, so the batch button leads to the search too.
                     StartButtonRow{"BatchOpensSearch", &TFrameStart::ButtonBatch, "COM3",
-                                   Outcome::Search, false},
+                                   Outcome::Search, Asked::Nothing},
                     StartButtonRow{"CommunicationStays", &TFrameStart::ButtonComm, "COM3",
-                                   Outcome::Stays, false}),
+                                   Outcome::Stays, Asked::ConnectionDialog}),
     [](const testing::TestParamInfo<StartButtonRow>& row) { return std::string(row.param.name); });
 
 struct SwitchRow {

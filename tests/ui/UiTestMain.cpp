@@ -1,5 +1,6 @@
 #include "PromptScript.h"
 #include "ui/TApplication.h"
+#include "ui/TFrameSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     PromptService::SetPromptHandler(RefuseUnscriptedPrompt);
+    // Searches step without pausing, so that the tests stay fast.
+    TFrameSearch::SetProgressWait(std::chrono::milliseconds(0));
     return RUN_ALL_TESTS();
 }

@@ -13,3 +13,4 @@ int RunParse(CliArguments& arguments);
 int RunRecognise(CliArguments& arguments);
 int RunRead(CliArguments& arguments);
 int RunWrite(CliArguments& arguments);
+int RunSave(CliArguments& arguments);

@@ -1,13 +1,10 @@
 #include "Commands.h"
 #include "DeviceJson.h"
 #include "DeviceOptions.h"
+#include "Recognition.h"
 
-#include "comm/DeviceSearch.h"
-#include "descriptions/CDescriptionsController.h"
-#include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 
-#include <QDir>
 #include <QJsonObject>
 
 // Prints the status text number always; exits 0 when recognised, with the result code of the
@@ -19,9 +16,7 @@ int RunRecognise(CliArguments& arguments) {
                                       "[--baud-index I] [--parity-index I] [--stop-bits-index I] "
                                       "[--timeout MS] [--folder DIR]"));
     }
-    CDescriptionsController::BuildDescriptionCatalogue(
-        QDir(ProgramFolder()).filePath(QStringLiteral("descriptors")));
-    const DeviceSearch::Outcome outcome = DeviceSearch::RecogniseDevice({});
+    const DeviceSearch::Outcome outcome = RecogniseConnectedDevice();
 
     QJsonObject json{{QStringLiteral("status"), outcome.TextNumber}};
     if (outcome.TextNumber == DeviceSearch::TextRecognised) {

@@ -19,6 +19,7 @@ const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
         {QStringLiteral("recognise"), RunRecognise},
         {QStringLiteral("read"), RunRead},
         {QStringLiteral("write"), RunWrite},
+        {QStringLiteral("save"), RunSave},
     };
     return table;
 }

@@ -1,14 +1,20 @@
-// Takes pictures of the program's screens and dialogs, in each language, without a display:
+// Takes pictures of the program's screens and dialogs, in each language, without a display, with
+// the sample process indicator simulated on a pseudo-terminal for the search screen:
 //   pandrel-screenshots OUTPUT_FOLDER [LANGUAGE...]
 // Run with QT_QPA_PLATFORM=offscreen (set when missing); QT_SCALE_FACTOR=2 gives pictures at
 // twice the size, which the names then carry as "@2x".
 
+#include "DeviceSimulator.h"
+#include "RegisterValuesFile.h"
+
+#include "descriptions/CDeviceDescriptionController.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/IniFile.h"
 #include "ui/TApplication.h"
 #include "ui/TDialog.h"
 #include "ui/TDialogAbout.h"
+#include "ui/TFormConnectionParameters.h"
 #include "ui/TFormMain.h"
 #include "ui/TFormOptions.h"
 
@@ -16,19 +22,49 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <exception>
+#include <memory>
 
 namespace {
 
 const QStringList kLanguageTags = {QStringLiteral("pt"), QStringLiteral("en"), QStringLiteral("es"),
                                    QStringLiteral("de")};
 
-// The settings the program starts with: the language, and a port so that the search opens.
-bool WriteSettings(const QString& folder, int language) {
+// The sample process indicator on a pseudo-terminal, for the search screen to recognise.
+std::unique_ptr<DeviceSimulator> ServeSampleDevice() {
+    const QDir folder(ProgramFolder());
+    auto simulator = std::make_unique<DeviceSimulator>(
+        SimulatedBus(
+            CDeviceDescriptionController::ReadDeviceDescription(
+                folder.filePath(QStringLiteral("descriptors/nx48-indicator.zdd"))),
+            ReadRegisterValuesFile(folder.filePath(QStringLiteral("simulator/nx48-indicator.ini"))),
+            1, 1),
+        LineFaults{});
+    simulator->Start();
+    return simulator;
+}
+
+// The settings the program starts with: the language, and the simulated device's port with the
+// line settings a pseudo-terminal takes.
+bool WriteSettings(const QString& folder, int language, const QString& port) {
     IniFile file;
-    file.WriteInteger(QStringLiteral("INTERFACE"), QStringLiteral("LANGUAGE"), language);
-    file.WriteString(QStringLiteral("COMMUNICATION"), QStringLiteral("PORT"),
-                     QStringLiteral("COM3"));
+    const QString interface = QStringLiteral("INTERFACE");
+    const QString communication = QStringLiteral("COMMUNICATION");
+    file.WriteInteger(interface, QStringLiteral("LANGUAGE"), language);
+    file.WriteString(communication, QStringLiteral("PORT"), port);
+    file.WriteInteger(communication, QStringLiteral("BAUDRATE"), 7);
+    file.WriteInteger(communication, QStringLiteral("DATABITS"), 3);
+    file.WriteInteger(communication, QStringLiteral("PARITY"), 2);
+    file.WriteInteger(communication, QStringLiteral("STOPBITS"), 0);
+    file.WriteInteger(communication, QStringLiteral("TIMEOUT"), 50);
+    file.WriteInteger(communication, QStringLiteral("ADDRESS"), 1);
     return QDir().mkpath(folder) && file.Save(QDir(folder).filePath(QStringLiteral("default.ini")));
+}
+
+void UsePort(const QString& port) {
+    CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    settings.Port = port;
+    CConfigurationController::SetCommunicationSettings(settings);
 }
 
 class Camera {
@@ -58,8 +94,20 @@ bool PictureLanguage(const Camera& camera, const QString& tag) {
     bool done = true;
     TFormMain form;
     done &= camera.Take(form, QStringLiteral("start-") + tag);
+    // The search screen with the simulated device recognised.
     form.ShowSearch();
     done &= camera.Take(form, QStringLiteral("search-") + tag);
+
+    TFormConnectionParameters parameters(&form);
+    done &= camera.Take(parameters, QStringLiteral("connection-") + tag);
+    parameters.hide();
+
+    // A search that fails: its status line under the search button.
+    const QString port = CConfigurationController::GetCommunicationSettings().Port;
+    UsePort(QStringLiteral("/no-such-folder/ttyNONE"));
+    form.ShowSearch();
+    done &= camera.Take(form, QStringLiteral("search-failed-") + tag);
+    UsePort(port);
 
     TFormOptions options(&form);
     done &= camera.Take(options, QStringLiteral("options-") + tag);
@@ -102,6 +150,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: cannot prepare the folders\n");
         return 1;
     }
+    std::unique_ptr<DeviceSimulator> simulator;
+    try {
+        simulator = ServeSampleDevice();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: cannot serve the sample device: %s\n", error.what());
+        return 1;
+    }
     const QString suffix = application.devicePixelRatio() > 1 ? QStringLiteral("@2x") : QString();
     const Camera camera(output, suffix);
     bool done = true;
@@ -114,7 +169,7 @@ int main(int argc, char** argv) {
         // Each language from a fresh start, as the program would begin with that setting.
         const QString userFolder = settingsFolder.filePath(tag + QStringLiteral("/"));
         SetUserDataFolder(userFolder);
-        if (!WriteSettings(userFolder, language)) {
+        if (!WriteSettings(userFolder, language, simulator->PortPath())) {
             std::fprintf(stderr, "error: cannot write the settings\n");
             return 1;
         }

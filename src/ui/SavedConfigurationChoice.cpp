@@ -1,0 +1,30 @@
+#include "ui/SavedConfigurationChoice.h"
+
+#include "services/CTranslationController.h"
+#include "ui/PromptService.h"
+
+std::optional<ConfigurationFile::SavedConfiguration>
+ChooseSavedConfiguration(const DeviceIdentification& device) {
+    using CTranslationController::GetText;
+    const QString path = PromptService::ChooseOpenFile({}, {}, {}, QStringLiteral("cfg"));
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    ConfigurationFile::LoadedConfiguration loaded =
+        ConfigurationFile::LoadConfiguration(path, device);
+    switch (loaded.TextNumber) {
+    case ConfigurationFile::TextOtherDevice:
+        PromptService::ShowMessage(GetText(loaded.TextNumber), PromptService::MessageIcon::Error);
+        return std::nullopt;
+    case ConfigurationFile::TextOtherVersion:
+        if (!PromptService::Confirm(GetText(loaded.TextNumber),
+                                    PromptService::MessageButtons::OkCancel,
+                                    PromptService::MessageIcon::Warning)) {
+            return std::nullopt;
+        }
+        break;
+    default:
+        break;
+    }
+    return std::move(loaded.Configuration);
+}

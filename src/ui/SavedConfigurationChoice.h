@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/ConfigurationFile.h"
+
+#include <optional>
+
+// Asks for a saved configuration file and checks it against the connected device: a file of
+// another device is refused (text 117), one of another version is taken only when the user
+// agrees (text 118). Nothing when the user cancels or the file is refused.
+std::optional<ConfigurationFile::SavedConfiguration>
+ChooseSavedConfiguration(const DeviceIdentification& device);

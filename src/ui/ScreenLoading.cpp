@@ -1,0 +1,146 @@
+#include "ui/ScreenLoading.h"
+
+#include "logic/RegisterRules.h"
+#include "logic/RegisterValueCache.h"
+#include "logic/ValueRepresentation.h"
+#include "logic/VirtualRegisters.h"
+#include "services/CTranslationController.h"
+
+namespace ScreenLoading {
+
+namespace {
+
+using namespace CRegistersLogicController;
+using CTranslationController::GetText;
+using CTranslationController::TranslateText;
+
+// Captions of the description panel, by text number.
+constexpr std::int32_t kTextName = 40;
+constexpr std::int32_t kTextDescription = 16;
+constexpr std::int32_t kTextAccess = 17;
+constexpr std::int32_t kTextReadOnly = 18;
+constexpr std::int32_t kTextReadWrite = 20;
+constexpr std::int32_t kTextLowerLimit = 22;
+constexpr std::int32_t kTextUpperLimit = 23;
+
+constexpr int kMnemonicPointSize = 18;
+
+const QString kParagraphEnd = QStringLiteral("\n\n");
+
+RegisterInformation InformationOf(const QString& uniqueIdentifier) {
+    const RegisterInformationPtr information = FindRegister(uniqueIdentifier)->GetInformation();
+    return information ? *information : RegisterInformation();
+}
+
+QString RowKey(const QString& uniqueIdentifier, KeyKind keys) {
+    const RegisterInformation information = InformationOf(uniqueIdentifier);
+    if (keys == KeyKind::Mnemonic) {
+        return information.Mnemonic;
+    }
+    return TranslateText(information.ExpandedName) + QStringLiteral(" (") + information.Mnemonic +
+           QLatin1Char(')');
+}
+
+template <typename Keep>
+RegisterIdentificationList Filtered(const RegisterIdentificationList& registers, Keep keep) {
+    RegisterIdentificationList kept;
+    for (const RegisterIdentification& entry : registers) {
+        if (keep(entry.uniqueIdentifier)) {
+            kept.push_back(entry);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+RegisterIdentificationList ScreenDependencies(const RegisterIdentificationList& screen) {
+    return GetRelatedRegisters(screen, false);
+}
+
+RegisterIdentificationList RelatedRegisters(const RegisterIdentificationList& screen) {
+    return GetRelatedRegisters(screen, true);
+}
+
+RegisterIdentificationList DisplayableRegisters(const RegisterIdentificationList& registers) {
+    return Filtered(registers, [](const QString& uid) { return IsDisplayable(uid); });
+}
+
+RegisterIdentificationList UnknownRegisters(const RegisterIdentificationList& registers) {
+    return Filtered(registers, [](const QString& uid) { return GetRegisterValue(uid) == NoValue; });
+}
+
+std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& registers, KeyKind keys) {
+    std::vector<EditorRow> rows;
+    rows.reserve(registers.size());
+    for (const RegisterIdentification& entry : registers) {
+        ComposeVirtualValue(entry.uniqueIdentifier);
+        rows.push_back({RowKey(entry.uniqueIdentifier, keys),
+                        TranslateText(GetDisplayValue(entry.uniqueIdentifier)),
+                        false,
+                        {}});
+    }
+    // Every value is shown before any is forgotten: one register's text may use another's value.
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        const QString& uid = registers[i].uniqueIdentifier;
+        const QStringList options = GetEnumerationTexts(uid);
+        const bool writable = IsWritable(uid);
+        rows[i].ReadOnly = !writable || !options.isEmpty();
+        if (writable) {
+            for (const QString& option : options) {
+                rows[i].PickList << TranslateText(option);
+            }
+        }
+        if (IsDynamic(uid)) {
+            StoreRegisterValue(uid, NoValue);
+        }
+    }
+    return rows;
+}
+
+std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifier) {
+    const RegisterInformation information = InformationOf(uniqueIdentifier);
+    const bool writable = IsWritable(uniqueIdentifier);
+    std::vector<DescriptionPiece> pieces{
+        {information.Mnemonic + QLatin1Char('\n'), kMnemonicPointSize, true, true},
+        {information.UniqueIdentifier + kParagraphEnd},
+        {GetText(kTextName), 10, true},
+        {TranslateText(information.ExpandedName) + kParagraphEnd},
+        {GetText(kTextDescription), 10, true},
+        {TranslateText(information.Description) + kParagraphEnd},
+        {GetText(kTextAccess), 10, true},
+        {GetText(writable ? kTextReadWrite : kTextReadOnly) + kParagraphEnd},
+    };
+    if (writable) {
+        const RegisterPtr reg = FindRegister(uniqueIdentifier);
+        const Range& range = reg->Constraints.Range;
+        pieces.push_back({GetText(kTextLowerLimit), 10, true});
+        pieces.push_back({range.LowerLimit->ToString() + kParagraphEnd});
+        pieces.push_back({GetText(kTextUpperLimit), 10, true});
+        pieces.push_back({range.UpperLimit->ToString() + kParagraphEnd});
+    }
+    return pieces;
+}
+
+std::int32_t ResultMessageNumber(int resultCode) {
+    switch (resultCode) {
+    case 1:
+        return 66;
+    case 2:
+        return 64;
+    case 3:
+        return 65;
+    case 4:
+    case 7:
+        return 67;
+    case 5:
+    case 8:
+        return 68;
+    case 6:
+        return 69;
+    default:
+        return 0;
+    }
+}
+
+} // namespace ScreenLoading

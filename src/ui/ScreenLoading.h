@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/Interface.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// What the configuration screen reads, shows and says, decided without any window: the screen
+// only puts the results into its widgets.
+namespace ScreenLoading {
+
+// The registers a screen's rules read (its own included when another one names them), the
+// registers shown beside the screen (the same without the screen's own) and the registers of a
+// list that are shown at all.
+RegisterIdentificationList ScreenDependencies(const RegisterIdentificationList& screen);
+RegisterIdentificationList RelatedRegisters(const RegisterIdentificationList& screen);
+RegisterIdentificationList DisplayableRegisters(const RegisterIdentificationList& registers);
+// The registers of the list whose value is not known.
+RegisterIdentificationList UnknownRegisters(const RegisterIdentificationList& registers);
+
+// How a row is keyed: by mnemonic (the register editors), or by translated name followed by the
+// mnemonic in parentheses (the monitoring list).
+enum class KeyKind { Mnemonic, NameAndMnemonic };
+
+// One row of a register editor.
+struct EditorRow {
+    QString Key;
+    QString Value;
+    // No typing; a row with a pick list is changed by picking only.
+    bool ReadOnly = false;
+    // The translated options of a writable register with an enumeration.
+    QStringList PickList;
+};
+
+// The rows of the registers, in order, with their values as shown. Composes the values of
+// virtual registers into the cache first, and forgets the values of dynamic registers
+// afterwards, so that they are read again the next time they are shown.
+std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& registers, KeyKind keys);
+
+// One piece of a register's description, with the character format it is inserted in.
+struct DescriptionPiece {
+    QString Text;
+    int PointSize = 10;
+    bool Bold = false;
+    // The piece starts the use of the display font; the pieces after it keep it.
+    bool DisplayFont = false;
+};
+
+// The description panel's text for a register: mnemonic, identifier, name, description, access
+// and, for a writable register, its limits.
+std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifier);
+
+// The text number of the message for a result code of the communication controller; 0 for
+// success and for codes that have no message.
+std::int32_t ResultMessageNumber(int resultCode);
+
+} // namespace ScreenLoading

@@ -1,0 +1,228 @@
+#include "ui/TFormConnectionParameters.h"
+
+#include "comm/PortListing.h"
+#include "services/CTranslationController.h"
+#include "ui/PromptService.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using CTranslationController::GetText;
+
+namespace {
+
+// The data-bits list offers eight bits only, which the settings keep as 8 - 5.
+constexpr std::int32_t kEightDataBits = 3;
+// Parity items: even, odd, none.
+constexpr int kParityTexts[] = {30, 31, 32};
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items = {}) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->addItems(items);
+    list->setMinimumContentsLength(10);
+    return list;
+}
+
+// An index outside the list leaves it without a selection.
+void SelectIndex(QComboBox* list, std::int32_t index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+} // namespace
+
+int FirstMissingChoice(const ConnectionChoice& choice) {
+    if (choice.Port.isEmpty()) {
+        return 72;
+    }
+    if (choice.BaudRate < 0) {
+        return 73;
+    }
+    if (choice.DataBits < 0) {
+        return 74;
+    }
+    if (choice.Parity < 0) {
+        return 75;
+    }
+    if (choice.StopBits < 0) {
+        return 76;
+    }
+    if (choice.Address < 1 || choice.Address > 255) {
+        return 77;
+    }
+    if (choice.Timeout < 0) {
+        return 78;
+    }
+    return 0;
+}
+
+CommunicationSettings SettingsOfChoice(const ConnectionChoice& choice) {
+    CommunicationSettings settings;
+    settings.Port = choice.Port;
+    settings.BaudRate = choice.BaudRate;
+    settings.DataBits = kEightDataBits;
+    settings.Parity = choice.Parity;
+    settings.StopBits = choice.StopBits;
+    settings.Timeout = choice.Timeout;
+    settings.Address = choice.Address;
+    return settings;
+}
+
+TFormConnectionParameters::TFormConnectionParameters(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("TFormConnectionParameters"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    GroupSerial = new QGroupBox(this);
+    GroupSerial->setObjectName(QStringLiteral("GroupSerial"));
+    LabelPort = new QLabel(GroupSerial);
+    ComboPort = MakeList(GroupSerial, "ComboPort");
+    LabelSecondBits = new QLabel(GroupSerial);
+    ComboSecondBits =
+        MakeList(GroupSerial, "ComboSecondBits",
+                 {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
+                  QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
+                  QStringLiteral("57600"), QStringLiteral("115200")});
+    LabelDataBits = new QLabel(GroupSerial);
+    ComboDataBits = MakeList(GroupSerial, "ComboDataBits", {QStringLiteral("8")});
+    LabelParity = new QLabel(GroupSerial);
+    ComboParity = MakeList(GroupSerial, "ComboParity", {QString(), QString(), QString()});
+    LabelStopBits = new QLabel(GroupSerial);
+    ComboStopBits = MakeList(GroupSerial, "ComboStopBits", {QStringLiteral("1")});
+    auto* serialRows = new QFormLayout(GroupSerial);
+    serialRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    serialRows->addRow(LabelPort, ComboPort);
+    serialRows->addRow(LabelSecondBits, ComboSecondBits);
+    serialRows->addRow(LabelDataBits, ComboDataBits);
+    serialRows->addRow(LabelParity, ComboParity);
+    serialRows->addRow(LabelStopBits, ComboStopBits);
+
+    GroupModbus = new QGroupBox(this);
+    GroupModbus->setObjectName(QStringLiteral("GroupModbus"));
+    LabelTimeout = new QLabel(GroupModbus);
+    EditTimeout = new QLineEdit(GroupModbus);
+    EditTimeout->setObjectName(QStringLiteral("EditTimeout"));
+    // Digits only; a number too large for the settings is refused when the dialog stores it.
+    EditTimeout->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,10}")), EditTimeout));
+    auto* modbusRows = new QFormLayout(GroupModbus);
+    modbusRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    modbusRows->addRow(LabelTimeout, EditTimeout);
+    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{LabelPort, ComboPort},
+                                {LabelSecondBits, ComboSecondBits},
+                                {LabelDataBits, ComboDataBits},
+                                {LabelParity, ComboParity},
+                                {LabelStopBits, ComboStopBits},
+                                {LabelTimeout, EditTimeout}}) {
+        label->setBuddy(field);
+    }
+
+    ButtonOk = new QPushButton(this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->setDefault(true);
+    ButtonCancel = new QPushButton(this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton* button : {ButtonOk, ButtonCancel}) {
+        button->setMinimumSize(105, 28);
+    }
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormConnectionParameters::ButtonOkClick);
+    connect(ButtonCancel, &QPushButton::clicked, this,
+            &TFormConnectionParameters::ButtonCancelClick);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(ButtonOk);
+    buttonRow->addWidget(ButtonCancel);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 14);
+    column->setSpacing(14);
+    column->addWidget(GroupSerial);
+    column->addWidget(GroupModbus);
+    column->addLayout(buttonRow);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    FormCreate();
+    // The dialog is created each time it is opened, so this is the moment it is shown.
+    FormShow();
+}
+
+void TFormConnectionParameters::FormCreate() {
+    ComboPort->addItems(ListSerialPorts(CConfigurationController::GetCommunicationSettings().Port));
+}
+
+void TFormConnectionParameters::FormShow() {
+    ApplyTexts();
+    LoadFromSettings();
+}
+
+void TFormConnectionParameters::ApplyTexts() {
+    setWindowTitle(GetText(24));
+    GroupSerial->setTitle(GetText(25));
+    LabelPort->setText(GetText(26));
+    LabelSecondBits->setText(GetText(27));
+    LabelDataBits->setText(GetText(28));
+    LabelParity->setText(GetText(29));
+    for (int i = 0; i < ComboParity->count(); ++i) {
+        ComboParity->setItemText(i, GetText(kParityTexts[i]));
+    }
+    LabelStopBits->setText(GetText(33));
+    GroupModbus->setTitle(GetText(34));
+    LabelTimeout->setText(GetText(35));
+    ButtonOk->setText(GetText(36));
+    ButtonCancel->setText(GetText(37));
+}
+
+void TFormConnectionParameters::LoadFromSettings() {
+    const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    ComboPort->setCurrentIndex(ComboPort->count() > 0 ? 0 : -1);
+    const int port = ComboPort->findText(settings.Port, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (port >= 0) {
+        ComboPort->setCurrentIndex(port);
+    }
+    SelectIndex(ComboSecondBits, settings.BaudRate);
+    SelectIndex(ComboDataBits, settings.DataBits);
+    SelectIndex(ComboParity, settings.Parity);
+    SelectIndex(ComboStopBits, settings.StopBits);
+    EditTimeout->setText(QString::number(settings.Timeout));
+}
+
+ConnectionChoice TFormConnectionParameters::ShownChoice() const {
+    ConnectionChoice choice;
+    choice.Port = ComboPort->currentText();
+    choice.BaudRate = ComboSecondBits->currentIndex();
+    choice.DataBits = ComboDataBits->currentIndex();
+    choice.Parity = ComboParity->currentIndex();
+    choice.StopBits = ComboStopBits->currentIndex();
+    bool read = false;
+    const int timeout = EditTimeout->text().toInt(&read);
+    choice.Timeout = read ? timeout : -1;
+    return choice;
+}
+
+bool TFormConnectionParameters::StoreSettings() {
+    const ConnectionChoice choice = ShownChoice();
+    if (const int missing = FirstMissingChoice(choice); missing != 0) {
+        PromptService::ShowMessage(GetText(missing), PromptService::MessageIcon::Warning);
+        return false;
+    }
+    CConfigurationController::SetCommunicationSettings(SettingsOfChoice(choice));
+    return true;
+}
+
+void TFormConnectionParameters::ButtonOkClick() {
+    if (StoreSettings()) {
+        accept();
+    }
+}
+
+void TFormConnectionParameters::ButtonCancelClick() {
+    reject();
+}

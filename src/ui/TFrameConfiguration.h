@@ -1,0 +1,148 @@
+#pragma once
+
+#include "model/Interface.h"
+#include "ui/ScreenWriting.h"
+#include "ui/TFrameScreen.h"
+
+#include <cstdint>
+#include <vector>
+
+class QGroupBox;
+class QPlainTextEdit;
+class QSplitter;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TCategoryPanelGroup;
+class TValueListEditor;
+
+// The working screen once a device is recognised: the categories and screens of its interface
+// description on the left, the registers of the chosen screen and those they depend on in the
+// middle, a register's description and the monitoring list on the right, the log below. Values
+// are edited in place and written with the feature bar's write button.
+//
+// What to read, show, check and write is decided by ScreenLoading and ScreenWriting; this class
+// moves their results in and out of its widgets.
+class TFrameConfiguration : public TFrameScreen {
+    Q_OBJECT
+
+public:
+    explicit TFrameConfiguration(QWidget* parent = nullptr);
+
+    // The interface screen chosen last, by any configuration screen of the run; none before the
+    // first is chosen.
+    static const InterfaceScreen* CurrentScreen();
+
+    // A panel per category with a tree of its screens; the first screen becomes current.
+    void BuildCategories(const InterfaceStructure& description);
+    // Captions from their text numbers, the categories built again, the current screen reloaded.
+    void ApplyTexts() override;
+    // Ends the screen's work: unwritten edits by AUTOWRITE, the configuration file by AUTOSAVE,
+    // then the cached values are forgotten.
+    void LeaveScreen() override;
+    void AddLogLine(const QString& text) override;
+    void ApplyWindowLayout(bool maximised) override;
+    bool CanWrite() const override { return true; }
+    void Write() override { WriteScreen(); }
+
+    // The write button: the device password is checked, the changed registers of the current
+    // screen written; a new decimal point position has the whole screen built again.
+    void WriteScreen();
+    // Unwritten edits of the current screen, by the AUTOWRITE setting.
+    void HandlePendingEdits();
+    // The configuration file, by the AUTOSAVE setting.
+    void SaveOnLeave();
+    // Reads every register of the list from the device and saves them to a file the user names.
+    void SaveConfiguration(const RegisterIdentificationList& registers);
+
+    // Event handlers.
+    void OnTreeClick(QTreeWidget* tree);
+    void OnTreeChanging();
+    void OnTreeChange(QTreeWidgetItem* node);
+    // `row` counts from the first row under the titles.
+    void EditorSelectCell(TValueListEditor* editor, int column, int row);
+    void TimerMonitoringTimer();
+    // A value of EditorScreen changed; a new decimal point position is written 50 ms later.
+    void EditorScreenStringsChange(int row);
+    void Timer1Timer();
+
+    // Steps of loading and writing.
+    void ClearCategories();
+    void ShowScreenTitle();
+    void LoadScreen(const RegisterIdentificationList& screen);
+    void ReadUnknownValues(const RegisterIdentificationList& registers);
+    void FillEditor(TValueListEditor* editor, const RegisterIdentificationList& registers,
+                    bool keysAreMnemonics);
+    void ShowRegisterDescription(const QString& uniqueIdentifier);
+    // Shows and logs the message of a failed transfer; true when there was one.
+    bool ReportResult(int resultCode);
+    // A message box unless messages are off; always a log line.
+    void ShowAndLog(const QString& text);
+    void BeginBusy();
+    void EndBusy();
+    std::int64_t ReadEditedValue(const QString& uniqueIdentifier) const;
+    std::vector<std::int64_t> ReadEditedValues(const RegisterIdentificationList& registers) const;
+    RegisterIdentificationList
+    GetChangedRegisters(const RegisterIdentificationList& registers) const;
+    // Shows and logs why a candidate fails; true when all pass.
+    bool CheckValues(const RegisterIdentificationList& registers,
+                     const std::vector<std::int64_t>& values);
+    void WriteChangedRegisters(const RegisterIdentificationList& registers);
+    // Asks for the password until it agrees with the device's; false when the user gives up.
+    bool CheckDevicePassword();
+
+    // The registers behind the rows of EditorScreen and EditorRelated, in row order.
+    const RegisterIdentificationList& ShownRegisters() const { return shown_; }
+    const RegisterIdentificationList& RelatedRegisters() const { return related_; }
+
+    QGroupBox* GroupCategories = nullptr;
+    TCategoryPanelGroup* PanelCategories = nullptr;
+    QWidget* PanelRegisters = nullptr;
+    QGroupBox* GroupScreenRegisters = nullptr;
+    TValueListEditor* EditorScreen = nullptr;
+    QWidget* PanelRelatedRegisters = nullptr;
+    QGroupBox* GroupRelatedRegisters = nullptr;
+    TValueListEditor* EditorRelated = nullptr;
+    QWidget* PanelDescription = nullptr;
+    QGroupBox* GroupDescription = nullptr;
+    QTextEdit* EditDescription = nullptr;
+    QWidget* PanelMonitoring = nullptr;
+    QGroupBox* GroupMonitoring = nullptr;
+    TValueListEditor* ListMonitoring = nullptr;
+    QWidget* PanelLog = nullptr;
+    QGroupBox* GroupLog = nullptr;
+    QPlainTextEdit* MemoLog = nullptr;
+    QSplitter* SplitterMain = nullptr;
+    QSplitter* SplitterRegisters = nullptr;
+    QSplitter* SplitterDescription = nullptr;
+    QSplitter* SplitterLog = nullptr;
+    QTimer* TimerMonitoring = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Set at creation; cleared while the immediate write of the decimal point waits for Timer1.
+    bool Ready = true;
+
+signals:
+    // The write button wrote a new decimal point position: the main window builds the screen
+    // again.
+    void RebuildRequested();
+
+private:
+    // Keeps the monitoring tick and the deferred write out of a transfer that lets events run.
+    class TransferScope;
+
+    ScreenWriting::EditedRows EditedRows() const;
+    void ConnectTree(QTreeWidget* tree);
+
+    InterfaceStructure description_;
+    // What the screen tree nodes stand for, by the number each node carries.
+    struct ScreenNode {
+        InterfaceScreenListPtr Screens;
+        std::size_t Index = 0;
+    };
+    std::vector<ScreenNode> nodes_;
+    RegisterIdentificationList shown_;
+    RegisterIdentificationList related_;
+    int transfers_ = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QTableWidget>
+
+// A two-column list of keys and values. Keys are fixed; each value row is plain text, read-only,
+// or a pick list whose options are the only values it takes. Rows are numbered from 0, the first
+// row under the column titles.
+class TValueListEditor : public QTableWidget {
+    Q_OBJECT
+
+public:
+    explicit TValueListEditor(QWidget* parent = nullptr);
+
+    void SetTitles(const QString& key, const QString& value);
+    void SetTitlesShown(bool shown);
+    // Whether values can be changed at all; an editor that cannot shows every row as it is.
+    void SetEditable(bool editable);
+    bool IsEditable() const { return editable_; }
+    // Selection of whole rows instead of single cells.
+    void SetRowSelection(bool rows);
+    // The key column's font; the value column keeps the editor's font.
+    void SetKeyFont(const QFont& font);
+    // The key column's least width; it grows to fit its keys.
+    void SetDefaultColumnWidth(int width);
+
+    void ClearRows();
+    // Appends a plain, changeable row and returns its number.
+    int AppendRow(const QString& key, const QString& value);
+    // A read-only row without pick list cannot be changed; one with a pick list only by picking.
+    void SetRowReadOnly(int row, bool readOnly);
+    void SetPickList(int row, const QStringList& options);
+
+    int RowCount() const { return rowCount(); }
+    QString Key(int row) const;
+    QString Value(int row) const;
+    bool IsRowReadOnly(int row) const;
+    QStringList PickList(int row) const;
+    // Whether the user can change the row's value, by typing or by picking.
+    bool IsRowChangeable(int row) const;
+    // Takes a value still being typed or picked into its row, as leaving the cell would.
+    void CommitEdit();
+
+signals:
+    // The value of `row` was changed by the user (or by whoever sets a value item's text).
+    void ValueEdited(int row);
+
+private:
+    void UpdateValueItem(int row);
+    void FitRows();
+
+    bool editable_ = true;
+    bool filling_ = false;
+    int defaultColumnWidth_ = 120;
+    int widestKey_ = 0;
+    QFont keyFont_;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "comm/DeviceSearch.h"
+
+// Builds the catalogue from the descriptions of the program's folder and recognises the device
+// on the configured port; when recognised, its description is the current device.
+DeviceSearch::Outcome RecogniseConnectedDevice();

@@ -1,0 +1,39 @@
+#include "Commands.h"
+#include "DeviceOptions.h"
+#include "Recognition.h"
+
+#include "comm/CCommunicationController.h"
+#include "services/CConfigurationController.h"
+#include "ui/ConfigurationFile.h"
+
+// Recognises the device, reads every register of its description and saves them to FILE.cfg as
+// the configuration screen saves them; other sections of an existing file are kept. Prints
+// nothing on success.
+int RunSave(CliArguments& arguments) {
+    ApplyDeviceOptions(arguments);
+    const QStringList files = arguments.Positional();
+    if (files.size() != 1) {
+        throw CliError(
+            QStringLiteral("usage: pandrel-cli save --port P [device options] FILE.cfg"));
+    }
+    const DeviceSearch::Outcome outcome = RecogniseConnectedDevice();
+    if (outcome.TextNumber == DeviceSearch::TextCommunicationFailed) {
+        FailTransfer(outcome.ResultCode);
+    }
+    if (outcome.TextNumber != DeviceSearch::TextRecognised) {
+        throw CliError(QStringLiteral("no supported device was recognised (status %1)")
+                           .arg(outcome.TextNumber));
+    }
+    const Device device = CConfigurationController::GetCurrentDevice();
+    const RegisterIdentificationList registers = ConfigurationFile::AllRegisters(device);
+    const int result = CCommunicationController::ReadRegisters(registers);
+    if (result != CCommunicationController::ResultDone) {
+        FailTransfer(result);
+    }
+    if (!ConfigurationFile::SaveConfiguration(
+            files.front(), device.Identification,
+            {registers, ConfigurationFile::CachedValues(registers)})) {
+        throw CliError(QStringLiteral("%1 could not be written").arg(files.front()));
+    }
+    return 0;
+}
