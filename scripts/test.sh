@@ -23,13 +23,14 @@ run_suite() {
     summaries+=("${name}: $(grep -E 'tests passed' "$log" | tail -n 1)")
 }
 
-run_suite normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Unoptimised builds compile much faster; benchmarks are built and run in their own Release folder.
+run_suite normal build -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite sanitizers build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPANDREL_SANITIZE=ON -DPANDREL_BENCH=OFF
 
 echo "=== fuzz build (build-fuzz) ==="
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANDREL_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz --target fuzzers -j "$jobs"
 
 # Seeds per harness: its own corpus folder, plus the sample files it reads in real use.
 seeds_for() {
