@@ -55,7 +55,11 @@ void WriteLog(const QString& text) {
 }
 
 void WriteLogSeparator() {
-    Dispatch(QLatin1Char('\n') + QString(46, QLatin1Char('-')) + QLatin1Char('\n'));
+    Dispatch(SeparatorLine());
+}
+
+QString SeparatorLine() {
+    return QLatin1Char('\n') + QString(46, QLatin1Char('-')) + QLatin1Char('\n');
 }
 
 QString FormatLogLine(const QDateTime& when, const QString& text) {

@@ -16,8 +16,10 @@ void SetLogSink(LogSink sink);
 
 // Passes date and time, " - ", `text` and a line feed to the sink.
 void WriteLog(const QString& text);
-// Passes a line feed, 46 hyphens and a line feed, without date and time.
+// Passes SeparatorLine to the sink.
 void WriteLogSeparator();
+// A line feed, 46 hyphens and a line feed, without date and time.
+QString SeparatorLine();
 
 // The line WriteLog passes on at `when`: the default locale's short date, a blank, its long
 // time without the time zone, " - ", `text`, a line feed.

@@ -2,6 +2,7 @@
 
 #include "logic/RegisterRules.h"
 #include "logic/RegisterValueCache.h"
+#include "logic/TypeConversions.h"
 #include "logic/ValueRepresentation.h"
 #include "logic/VirtualRegisters.h"
 #include "services/CTranslationController.h"
@@ -70,11 +71,18 @@ RegisterIdentificationList UnknownRegisters(const RegisterIdentificationList& re
     return Filtered(registers, [](const QString& uid) { return GetRegisterValue(uid) == NoValue; });
 }
 
-std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& registers, KeyKind keys) {
+std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& registers, KeyKind keys,
+                                      DynamicValues dynamic) {
     std::vector<EditorRow> rows;
     rows.reserve(registers.size());
     for (const RegisterIdentification& entry : registers) {
-        ComposeVirtualValue(entry.uniqueIdentifier);
+        try {
+            ComposeVirtualValue(entry.uniqueIdentifier);
+        } catch (const ConversionError&) {
+            // Components that are not all known make no number: the value stays unknown and
+            // shows empty, as a register whose read failed.
+            StoreRegisterValue(entry.uniqueIdentifier, NoValue);
+        }
         rows.push_back({RowKey(entry.uniqueIdentifier, keys),
                         TranslateText(GetDisplayValue(entry.uniqueIdentifier)),
                         false,
@@ -91,7 +99,7 @@ std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& register
                 rows[i].PickList << TranslateText(option);
             }
         }
-        if (IsDynamic(uid)) {
+        if (dynamic == DynamicValues::Forget && IsDynamic(uid)) {
             StoreRegisterValue(uid, NoValue);
         }
     }

@@ -35,10 +35,16 @@ struct EditorRow {
     QStringList PickList;
 };
 
+// What becomes of the values of dynamic registers once their rows are made: forgotten, or kept
+// where nothing is read from the device (the batch screen).
+enum class DynamicValues { Forget, Keep };
+
 // The rows of the registers, in order, with their values as shown. Composes the values of
-// virtual registers into the cache first, and forgets the values of dynamic registers
-// afterwards, so that they are read again the next time they are shown.
-std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& registers, KeyKind keys);
+// virtual registers into the cache first (unknown when their components do not make a number),
+// and forgets the values of dynamic registers afterwards, so that they are read again the next
+// time they are shown.
+std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& registers, KeyKind keys,
+                                      DynamicValues dynamic = DynamicValues::Forget);
 
 // One piece of a register's description, with the character format it is inserted in.
 struct DescriptionPiece {

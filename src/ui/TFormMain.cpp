@@ -11,11 +11,13 @@
 #include "ui/FeatureButtons.h"
 #include "ui/ProgramIdentity.h"
 #include "ui/PromptService.h"
+#include "ui/SavedConfigurationChoice.h"
 #include "ui/TContainerFeatures.h"
 #include "ui/TDialogAbout.h"
+#include "ui/TFormBootLoader.h"
 #include "ui/TFormConnectionParameters.h"
-#include "ui/SavedConfigurationChoice.h"
 #include "ui/TFormOptions.h"
+#include "ui/TFrameBatch.h"
 #include "ui/TFrameConfiguration.h"
 #include "ui/TFrameFeatures.h"
 #include "ui/TFrameScreen.h"
@@ -23,6 +25,8 @@
 #include "ui/TFrameStart.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -32,7 +36,11 @@
 namespace {
 
 // The screens and windows the feature bar can open so far; the others' buttons stay disabled.
-constexpr FeatureAvailability kAvailableFeatures{.Configuration = true};
+constexpr FeatureAvailability kAvailableFeatures{
+    .Configuration = true, .Batch = true, .FirmwareUpdate = true};
+
+// A device that has taken new firmware restarts before it answers again.
+std::chrono::milliseconds firmwareRestartWait{2000};
 
 constexpr QSize kCreationSize(784, 562);
 constexpr QSize kStartSize(760, 469);
@@ -109,6 +117,8 @@ void TFormMain::ShowSearch() {
         search->ShowSearchButton();
     }
     connect(search, &TFrameSearch::FeatureButtonsChanged, this, &TFormMain::UpdateFeatureButtons);
+    connect(search, &TFrameSearch::ConfigurationRequested, this,
+            Guarded([this] { ShowConfiguration(); }));
     Install(search);
     UseSizeableWindow();
     UpdateFeatureButtons();
@@ -158,6 +168,42 @@ std::optional<ConfigurationFile::SavedConfiguration> TFormMain::LoadBatchConfigu
     }
     StopMonitoring(currentFrame_);
     return ChooseSavedConfiguration(CConfigurationController::GetCurrentDevice().Identification);
+}
+
+void TFormMain::ShowBatch() {
+    const std::optional<ConfigurationFile::SavedConfiguration> loaded = LoadBatchConfiguration();
+    if (!loaded) {
+        return;
+    }
+    auto* batch = new TFrameBatch;
+    Install(batch);
+    UseSizeableWindow();
+    batch->SetConfiguration(loaded->Registers, loaded->Values);
+    UpdateFeatureButtons();
+    ApplyScreenTexts();
+}
+
+void TFormMain::UpdateFirmware() {
+    // The window's content rather than the window, which would disable the firmware window it
+    // owns as well.
+    PanelFrame->setEnabled(false);
+    const auto enable = qScopeGuard([this] { PanelFrame->setEnabled(true); });
+    LeaveScreen();
+    // The firmware-update library takes the serial line; the monitoring must not read meanwhile.
+    StopMonitoring(currentFrame_);
+    {
+        TFormBootLoader bootLoader(this);
+        PromptService::ShowModal(bootLoader);
+    }
+    QEventLoop restart;
+    QTimer::singleShot(firmwareRestartWait, &restart, &QEventLoop::quit);
+    restart.exec();
+    ShowSearch();
+    UpdateFeatureButtons();
+}
+
+void TFormMain::SetFirmwareRestartWait(std::chrono::milliseconds wait) {
+    firmwareRestartWait = wait;
 }
 
 TFrameConfiguration* TFormMain::InstallConfiguration() {
@@ -320,6 +366,7 @@ void TFormMain::ConnectFeaturesBar(const TFrameFeatures& bar) {
     ConnectClick(bar.ButtonBatch, this, [this] { FeaturesBarButtonBatchClick(); });
     ConnectClick(bar.ButtonOptions, this, [this] { FeaturesBarButtonOptionsClick(); });
     ConnectClick(bar.ButtonAbout, this, [this] { FeaturesBarButtonAboutClick(); });
+    ConnectClick(bar.ButtonFirmwareUpdate, this, [this] { UpdateFirmware(); });
 }
 
 void TFormMain::FeaturesBarButtonWriteClick() {
@@ -329,8 +376,11 @@ void TFormMain::FeaturesBarButtonWriteClick() {
 }
 
 void TFormMain::FeaturesBarButtonBatchClick() {
-    // Without a batch screen the button does what it does before any recognition.
-    ShowSearch();
+    if (IsDeviceRecognised(CConfigurationController::GetCurrentDevice())) {
+        ShowBatch();
+    } else {
+        ShowSearch();
+    }
 }
 
 void TFormMain::FeaturesBarButtonOptionsClick() {

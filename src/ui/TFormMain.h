@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <chrono>
 #include <optional>
 
 class TContainerFeatures;
@@ -39,6 +40,14 @@ public:
     // configuration and checks it against the recognised device. Nothing when no port is chosen,
     // the user cancels or the file is refused.
     std::optional<ConfigurationFile::SavedConfiguration> LoadBatchConfiguration();
+    // The batch screen with a saved configuration the user chooses, after the steps above.
+    void ShowBatch();
+    // The firmware update window for the recognised device, modal; once it has closed and the
+    // device has had time to restart, a new search.
+    void UpdateFirmware();
+    // Test-only: the wait between the firmware window and the new search, 2 s unless a test
+    // shortens it.
+    static void SetFirmwareRestartWait(std::chrono::milliseconds wait);
 
     // Ends the work of the screen shown before it is replaced or the window closes.
     void LeaveScreen();

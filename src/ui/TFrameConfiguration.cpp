@@ -65,7 +65,7 @@ constexpr std::int32_t kTextNotSaved = 114;
 constexpr std::int32_t kTextWrongPassword = 116;
 
 constexpr int kCategoriesWidth = 214;
-constexpr int kLogHeight = 120;
+constexpr int kLogHeight = 100;
 constexpr int kScreenRowWidth = 120;
 constexpr int kMonitoringColumnWidth = 90;
 // A screen tree row, and the header and margins of a category panel.
@@ -88,7 +88,7 @@ QGroupBox* MakeGroup(const char* name, QWidget* content, QWidget* parent) {
     auto* group = new QGroupBox(parent);
     group->setObjectName(QString::fromLatin1(name));
     auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(6, 6, 6, 6);
+    column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(content);
     return group;
 }
@@ -247,7 +247,6 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
 
     SplitterMain->setSizes({kCategoriesWidth, 370, 200});
     SplitterLog->setSizes({400, kLogHeight});
-    ApplyWindowLayout(false);
 
     TimerMonitoring = new QTimer(this);
     TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
@@ -455,6 +454,9 @@ void TFrameConfiguration::TimerMonitoringTimer() {
             CRegistersLogicController::GetComponentRegisters(shown);
         {
             const QuietScope quiet;
+            // What the values are shown with (a decimal point position, say) is read first, as
+            // for a screen; without it a value would show wrongly until some screen read it.
+            ReadUnknownValues(ScreenLoading::ScreenDependencies(shown));
             ReadUnknownValues(shown);
             ReadUnknownValues(components);
         }
@@ -531,10 +533,24 @@ void TFrameConfiguration::AddLogLine(const QString& text) {
     LetEventsRun();
 }
 
+void TFrameConfiguration::showEvent(QShowEvent* event) {
+    TFrameScreen::showEvent(event);
+    if (!laidOut_) {
+        ApplyWindowLayout(maximisedLayout_);
+        laidOut_ = true;
+    }
+}
+
 void TFrameConfiguration::ApplyWindowLayout(bool maximised) {
+    // Sizes given before the splitters are laid out would be squeezed into their first size.
+    maximisedLayout_ = maximised;
+    if (!isVisible()) {
+        return;
+    }
     SizeLastPart(SplitterRegisters, maximised ? 200 : 100);
+    // The categories keep the width they have once the screen has been shown.
     SizeLastPart(SplitterMain, maximised ? 400 : 200,
-                 GroupCategories->width() > 0 ? GroupCategories->width() : kCategoriesWidth);
+                 laidOut_ ? SplitterMain->sizes().constFirst() : kCategoriesWidth);
     SizeLastPart(SplitterDescription, maximised ? 200 : 100);
 }
 

@@ -128,6 +128,10 @@ signals:
     // again.
     void RebuildRequested();
 
+protected:
+    // The panels take their sizes once the screen has its own.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Keeps the monitoring tick and the deferred write out of a transfer that lets events run.
     class TransferScope;
@@ -145,4 +149,6 @@ private:
     RegisterIdentificationList shown_;
     RegisterIdentificationList related_;
     int transfers_ = 0;
+    bool maximisedLayout_ = false;
+    bool laidOut_ = false;
 };

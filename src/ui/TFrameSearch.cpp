@@ -25,8 +25,10 @@ using CTranslationController::TranslateText;
 
 namespace {
 
+// How long each progress step lets pending events run; tests shorten it.
 std::chrono::milliseconds progressWait{100};
 
+// The foot is never lower than this; it grows when a long status text wraps.
 constexpr int kBottomHeight = 120;
 
 // Enables the control that started a search again when the search ends, however it ends; the
@@ -64,7 +66,7 @@ TFrameSearch::TFrameSearch(QWidget* parent)
 
     PanelBody = new QWidget(this);
     PanelBody->setObjectName(QStringLiteral("PanelBody"));
-    // The body is white like the device pictures, whose background becomes transparent.
+    // White, as the panel the device pictures were drawn on.
     PanelBody->setBackgroundRole(QPalette::Base);
     PanelBody->setAutoFillBackground(true);
     auto* bodyLayout = new QVBoxLayout(PanelBody);
@@ -90,6 +92,9 @@ TFrameSearch::TFrameSearch(QWidget* parent)
     column->addWidget(rule);
     column->addWidget(PanelBottom);
 
+    // No path of this screen shows the button; its caption is the start screen's way to the
+    // configuration.
+    ContainerProgress1->ButtonConfigure->setText(GetText(44));
     connect(ContainerProgress1->ButtonRetry, &QAbstractButton::clicked, this,
             &TFrameSearch::ContainerProgress1ButtonRetryClick);
     connect(ContainerProgress1->ButtonConfigure, &QAbstractButton::clicked, this,

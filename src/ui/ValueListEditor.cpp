@@ -17,7 +17,9 @@ constexpr int kKeyColumn = 0;
 constexpr int kValueColumn = 1;
 // Room around a key: its text starts 2 pixels in and must not touch the column's edge.
 constexpr int kKeyPadding = 16;
-constexpr int kRowPadding = 8;
+constexpr int kRowPadding = 6;
+// The share of the width that keys may take from the values.
+constexpr double kWidestKeyShare = 0.55;
 constexpr int kArrowSize = 8;
 // Editing starts as soon as a value cell becomes current, as well as on the usual gestures.
 constexpr QAbstractItemView::EditTriggers kEditTriggers =
@@ -107,6 +109,7 @@ TValueListEditor::TValueListEditor(QWidget* parent)
     setEditTriggers(kEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegateForColumn(kValueColumn, new PickListDelegate(this));
     setColumnWidth(kKeyColumn, defaultColumnWidth_);
     FitRows();
@@ -148,7 +151,7 @@ void TValueListEditor::SetKeyFont(const QFont& font) {
 
 void TValueListEditor::SetDefaultColumnWidth(int width) {
     defaultColumnWidth_ = width;
-    setColumnWidth(kKeyColumn, qMax(defaultColumnWidth_, widestKey_ + kKeyPadding));
+    FitKeyColumn();
 }
 
 void TValueListEditor::ClearRows() {
@@ -156,7 +159,7 @@ void TValueListEditor::ClearRows() {
     setRowCount(0);
     filling_ = false;
     widestKey_ = 0;
-    setColumnWidth(kKeyColumn, defaultColumnWidth_);
+    FitKeyColumn();
 }
 
 int TValueListEditor::AppendRow(const QString& key, const QString& value) {
@@ -172,7 +175,7 @@ int TValueListEditor::AppendRow(const QString& key, const QString& value) {
     filling_ = false;
 
     widestKey_ = qMax(widestKey_, QFontMetrics(keyFont_).horizontalAdvance(key));
-    setColumnWidth(kKeyColumn, qMax(defaultColumnWidth_, widestKey_ + kKeyPadding));
+    FitKeyColumn();
     return row;
 }
 
@@ -239,6 +242,21 @@ void TValueListEditor::UpdateValueItem(int row) {
     // Values the user cannot change are set apart from those that can be edited.
     value->setForeground(changeable || !editable_ ? palette().text()
                                                   : QBrush(QColor(Colours::MutedText)));
+}
+
+void TValueListEditor::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    FitKeyColumn();
+}
+
+void TValueListEditor::FitKeyColumn() {
+    int width = qMax(defaultColumnWidth_, widestKey_ + kKeyPadding);
+    const int room = static_cast<int>(viewport()->width() * kWidestKeyShare);
+    // Before the editor is laid out its width says nothing.
+    if (isVisible() && room > 0) {
+        width = qMin(width, room);
+    }
+    setColumnWidth(kKeyColumn, width);
 }
 
 void TValueListEditor::FitRows() {

@@ -20,7 +20,7 @@ public:
     void SetRowSelection(bool rows);
     // The key column's font; the value column keeps the editor's font.
     void SetKeyFont(const QFont& font);
-    // The key column's least width; it grows to fit its keys.
+    // The key column's width before it grows to fit its keys.
     void SetDefaultColumnWidth(int width);
 
     void ClearRows();
@@ -40,6 +40,9 @@ public:
     // Takes a value still being typed or picked into its row, as leaving the cell would.
     void CommitEdit();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     // The value of `row` was changed by the user (or by whoever sets a value item's text).
     void ValueEdited(int row);
@@ -47,6 +50,9 @@ signals:
 private:
     void UpdateValueItem(int row);
     void FitRows();
+    // The key column as wide as its widest key, at least the default width, but leaving the
+    // values room.
+    void FitKeyColumn();
 
     bool editable_ = true;
     bool filling_ = false;

@@ -4,12 +4,11 @@
 #include "services/CTranslationController.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -72,12 +71,11 @@ TEST(ConnectionChoiceCheck, AddressAndTimeoutLimits) {
 class ConnectionDialog : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
         CTranslationController::LoadLanguages();
         CConfigurationController::SetLanguage(1);
         // A port that is not a system port is offered when it exists, as a pseudo-terminal is.
-        QFile port(Port());
-        ASSERT_TRUE(port.open(QIODevice::WriteOnly));
+        // The settings keep 19 characters of a port name.
+        ASSERT_TRUE(port_.open());
         // What the settings hold without a settings file.
         CommunicationSettings settings;
         settings.Port = Port();
@@ -90,9 +88,9 @@ protected:
         CConfigurationController::SetCommunicationSettings(settings);
     }
 
-    QString Port() const { return folder_.filePath(QStringLiteral("ttyTEST")); }
+    QString Port() const { return port_.fileName(); }
 
-    QTemporaryDir folder_;
+    QTemporaryFile port_{QStringLiteral("/tmp/ttyXXXXXX")};
 };
 
 TEST_F(ConnectionDialog, ShowsTheSettingsAndLeavesListsEmptyForIndexesTheyLack) {

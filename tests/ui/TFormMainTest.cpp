@@ -250,13 +250,17 @@ TEST_F(MainWindow, FeatureButtonsOnTheSearchScreen) {
                                       bar.ButtonOptions, bar.ButtonAbout}) {
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     }
-    // A recognised device changes nothing while the screens behind these buttons are missing.
+    EXPECT_FALSE(bar.ButtonConfigurate->isEnabled()) << "no device recognised";
+    EXPECT_FALSE(bar.ButtonFirmwareUpdate->isEnabled()) << "no device recognised";
+    // A recognised device opens the configuration screen and the firmware update; the screen
+    // behind the batch button is still missing, and the search screen does not write.
     Device device;
     device.Identification.DeviceIdentifier = 7;
     CConfigurationController::SetCurrentDevice(device);
     form_->UpdateFeatureButtons();
-    for (const QToolButton* button :
-         {bar.ButtonConfigurate, bar.ButtonWrite, bar.ButtonBatch, bar.ButtonFirmwareUpdate}) {
+    EXPECT_TRUE(bar.ButtonConfigurate->isEnabled());
+    EXPECT_TRUE(bar.ButtonFirmwareUpdate->isEnabled());
+    for (const QToolButton* button : {bar.ButtonWrite, bar.ButtonBatch}) {
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     }
     EXPECT_EQ(bar.ButtonFirmwareUpdate->text(), QStringLiteral("Firmware"));

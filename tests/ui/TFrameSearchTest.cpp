@@ -141,9 +141,10 @@ TEST_F(SearchScreen, TheStartScreenLeadsToTheRecognisedDevice) {
 
     TFrameSearch* search = Search();
     ASSERT_NE(search, nullptr);
-    // The screen starts the search itself, and keeps itself disabled meanwhile.
+    // The screen starts the search itself, and keeps itself disabled meanwhile; the device
+    // comes after the last step.
     const auto step = [](int text, int position) {
-        return Seen{GetText(text), position, false, text != 81};
+        return Seen{GetText(text), position, false, true};
     };
     EXPECT_EQ(watch.Steps(), (std::vector<Seen>{step(79, 0), step(79, 1), step(79, 2), step(79, 3),
                                                 step(80, 5), step(81, 100)}));
@@ -284,7 +285,7 @@ TEST_P(SearchAgain, StartsFromTheSearchButton) {
 
     ASSERT_FALSE(watch.Steps().empty());
     EXPECT_EQ(watch.Steps().front(), (Seen{GetText(79), 0, false, true}));
-    EXPECT_EQ(watch.Steps().back(), (Seen{GetText(81), 100, false, false}));
+    EXPECT_EQ(watch.Steps().back(), (Seen{GetText(81), 100, false, true}));
     EXPECT_EQ(device.Simulator().FramesReceived(), frames + 3);
     ASSERT_NE(Search(), nullptr);
     EXPECT_NE(Search()->SearchDevice(), nullptr);
@@ -330,6 +331,20 @@ TEST_F(SearchScreen, WithoutAPortTheRecognisedDeviceStays) {
     ASSERT_NE(before->SearchDevice(), nullptr);
     EXPECT_TRUE(before->SearchDevice()->isVisibleTo(form_.get()));
     EXPECT_EQ(device.Simulator().FramesReceived(), frames);
+}
+
+} // namespace
+
+namespace {
+
+// With more than about fifty descriptions the positions pass the end of the bar.
+TEST(SearchProgress, TheBarStaysFullPastItsEnd) {
+    TFrameSearch search;
+    search.ShowProgress(QStringLiteral("step"), 57);
+    EXPECT_EQ(search.ContainerProgress1->ProgressStatus->value(), 57);
+    search.ShowProgress(QStringLiteral("later step"), 250);
+    EXPECT_EQ(search.ContainerProgress1->ProgressStatus->value(), 100);
+    EXPECT_EQ(search.ContainerProgress1->LabelStatus->text(), QStringLiteral("later step"));
 }
 
 } // namespace

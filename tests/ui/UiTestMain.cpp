@@ -1,5 +1,6 @@
 #include "PromptScript.h"
 #include "ui/TApplication.h"
+#include "ui/TFormMain.h"
 #include "ui/TFrameSearch.h"
 
 #include <gtest/gtest.h>
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     PromptService::SetPromptHandler(RefuseUnscriptedPrompt);
     // Searches step without pausing, so that the tests stay fast.
     TFrameSearch::SetProgressWait(std::chrono::milliseconds(0));
+    TFormMain::SetFirmwareRestartWait(std::chrono::milliseconds(0));
     return RUN_ALL_TESTS();
 }

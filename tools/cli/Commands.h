@@ -14,3 +14,4 @@ int RunRecognise(CliArguments& arguments);
 int RunRead(CliArguments& arguments);
 int RunWrite(CliArguments& arguments);
 int RunSave(CliArguments& arguments);
+int RunApply(CliArguments& arguments);

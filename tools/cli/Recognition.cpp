@@ -1,5 +1,8 @@
 #include "Recognition.h"
 
+#include "CliCommon.h"
+#include "DeviceOptions.h"
+
 #include "descriptions/CDescriptionsController.h"
 #include "services/ApplicationFolders.h"
 
@@ -9,4 +12,15 @@ DeviceSearch::Outcome RecogniseConnectedDevice() {
     CDescriptionsController::BuildDescriptionCatalogue(
         QDir(ProgramFolder()).filePath(QStringLiteral("descriptors")));
     return DeviceSearch::RecogniseDevice({});
+}
+
+void RequireRecognisedDevice() {
+    const DeviceSearch::Outcome outcome = RecogniseConnectedDevice();
+    if (outcome.TextNumber == DeviceSearch::TextCommunicationFailed) {
+        FailTransfer(outcome.ResultCode);
+    }
+    if (outcome.TextNumber != DeviceSearch::TextRecognised) {
+        throw CliError(QStringLiteral("no supported device was recognised (status %1)")
+                           .arg(outcome.TextNumber));
+    }
 }

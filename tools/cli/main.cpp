@@ -20,6 +20,7 @@ const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
         {QStringLiteral("read"), RunRead},
         {QStringLiteral("write"), RunWrite},
         {QStringLiteral("save"), RunSave},
+        {QStringLiteral("apply"), RunApply},
     };
     return table;
 }

@@ -10,16 +10,25 @@
 #include "descriptions/CDeviceDescriptionController.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
+#include "services/CTranslationController.h"
 #include "services/IniFile.h"
+#include "ui/CategoryPanels.h"
+#include "ui/PromptService.h"
 #include "ui/TApplication.h"
 #include "ui/TDialog.h"
 #include "ui/TDialogAbout.h"
+#include "ui/TFormBootLoader.h"
 #include "ui/TFormConnectionParameters.h"
 #include "ui/TFormMain.h"
 #include "ui/TFormOptions.h"
+#include "ui/TFrameConfiguration.h"
+#include "ui/ValueListEditor.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <exception>
@@ -90,6 +99,50 @@ private:
     QString suffix_;
 };
 
+// Shows the screen of that name (in the descriptions' language) with the value of the register
+// `mnemonic` chosen, as a click on its node and its row would.
+void ChooseScreen(TFrameConfiguration& configuration, const QString& screen,
+                  const QString& mnemonic) {
+    const QString text = CTranslationController::TranslateText(screen);
+    for (TCategoryPanel* panel : configuration.PanelCategories->Panels()) {
+        const QList<QTreeWidgetItem*> found = panel->Tree->findItems(text, Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            configuration.PanelCategories->ensureWidgetVisible(panel);
+            panel->Tree->setCurrentItem(found.front());
+        }
+    }
+    TValueListEditor& editor = *configuration.EditorScreen;
+    for (int row = 0; row < editor.RowCount(); ++row) {
+        if (editor.Key(row) == mnemonic) {
+            editor.setCurrentCell(row, 0);
+        }
+    }
+}
+
+// The configuration screen of the recognised device: as it opens, and on an alarm's screen with
+// a register's description. No question is answered here: leaving declines to save.
+bool PictureConfiguration(TFormMain& form, const Camera& camera, const QString& tag) {
+    PromptService::SetPromptHandler([](const PromptService::Prompt& prompt) {
+        std::fprintf(stderr, "note: declined \"%s\"\n", qPrintable(prompt.Text));
+        return PromptService::PromptAnswer{};
+    });
+    bool done = true;
+    form.ShowConfiguration();
+    if (auto* configuration = qobject_cast<TFrameConfiguration*>(form.CurrentFrame())) {
+        // The values of one moment: the monitoring list does not change while it is pictured.
+        configuration->TimerMonitoring->stop();
+        done &= camera.Take(form, QStringLiteral("configuration-") + tag);
+        ChooseScreen(*configuration, QStringLiteral("Alarme 1"), QStringLiteral("HYA1"));
+        done &= camera.Take(form, QStringLiteral("configuration-alarm-") + tag);
+    } else {
+        std::fprintf(stderr, "error: the configuration screen did not open\n");
+        done = false;
+    }
+    form.ShowStart();
+    PromptService::SetPromptHandler({});
+    return done;
+}
+
 bool PictureLanguage(const Camera& camera, const QString& tag) {
     bool done = true;
     TFormMain form;
@@ -97,6 +150,7 @@ bool PictureLanguage(const Camera& camera, const QString& tag) {
     // The search screen with the simulated device recognised.
     form.ShowSearch();
     done &= camera.Take(form, QStringLiteral("search-") + tag);
+    done &= PictureConfiguration(form, camera, tag);
 
     TFormConnectionParameters parameters(&form);
     done &= camera.Take(parameters, QStringLiteral("connection-") + tag);
@@ -125,6 +179,33 @@ bool PictureLanguage(const Camera& camera, const QString& tag) {
     input.SetInputText(QStringLiteral("0"));
     done &= camera.Take(input, QStringLiteral("dialog-input-") + tag);
     input.hide();
+    return done;
+}
+
+// The firmware update window, in English whatever the language: as it opens with a file chosen,
+// and with the log of an update by the simulated library when its closing message appears.
+bool PictureFirmware(const Camera& camera) {
+    TFormMain form;
+    form.show();
+    form.ShowSearch();
+    qputenv("FIRMUPD_SIM_DELAY_MS", "0");
+    TFormBootLoader bootLoader(&form);
+    const QList<QListWidgetItem*> found =
+        bootLoader.LbFirmwares->findItems(QStringLiteral("nx48.hex"), Qt::MatchExactly);
+    if (found.isEmpty()) {
+        std::fprintf(stderr, "error: no firmware nx48.hex to choose\n");
+        return false;
+    }
+    bootLoader.LbFirmwares->setCurrentItem(found.front());
+    bool done = camera.Take(bootLoader, QStringLiteral("firmware"));
+    PromptService::SetPromptHandler([&](const PromptService::Prompt& prompt) {
+        if (prompt.Buttons == PromptService::MessageButtons::Ok) {
+            done &= camera.Take(bootLoader, QStringLiteral("firmware-updated"));
+        }
+        return PromptService::PromptAnswer{PromptService::Accepted, {}};
+    });
+    bootLoader.ButtonAplicarFirmwareClick();
+    PromptService::SetPromptHandler({});
     return done;
 }
 
@@ -175,5 +256,6 @@ int main(int argc, char** argv) {
         }
         done &= PictureLanguage(camera, tag);
     }
+    done &= PictureFirmware(camera);
     return done ? 0 : 1;
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/Device.h"
+#include "model/Interface.h"
+#include "ui/ScreenLoading.h"
+#include "ui/ScreenWriting.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What the batch screen shows, writes and asks, decided without any window: which registers of a
+// saved configuration are offered, the values read back from the editor, the write that one
+// device of the series gets, and the address it moves to.
+namespace BatchWriting {
+
+// The addresses a device of the series may be given.
+inline constexpr int LowestAddress = 1;
+inline constexpr int HighestAddress = 255;
+
+// Registers with their raw values, parallel and in the same order.
+struct BatchValues {
+    RegisterIdentificationList Registers;
+    std::vector<std::int64_t> Values;
+};
+
+// Puts each loaded value into the cache under its register, in order; missing values are
+// unknown.
+void StoreLoadedValues(const RegisterIdentificationList& registers,
+                       const std::vector<std::int64_t>& values);
+// The loaded registers the screen offers: those shown under the cached values, and of these the
+// writable ones, in the order of the file.
+RegisterIdentificationList BatchRegistersOf(const RegisterIdentificationList& loaded);
+// The editor rows of the registers, made as the configuration screen makes them, except that
+// the values of dynamic registers stay cached: nothing is read from the device here.
+std::vector<ScreenLoading::EditorRow> MakeBatchRows(const RegisterIdentificationList& registers);
+
+// The raw values of the registers of `list` that are writable now, each converted from the text
+// at its own position in `texts` (the editor's rows, filled from the same list); NoValue for a
+// text that does not convert or is missing.
+BatchValues ReadBatchValues(const QStringList& texts, const RegisterIdentificationList& list);
+
+// Stores the values in the cache, where they stay, and checks them in order. With a value that is
+// unknown or out of range, the plan carries its message and nothing is to be written; otherwise
+// it holds the registers followed by the components of the virtual ones, with their values.
+ScreenWriting::WritePlan PlanBatchWrite(const BatchValues& values);
+
+// Whether some value differs from the cached value of its register.
+bool HasPendingEdits(const BatchValues& values);
+
+// The address typed into the address dialog, when it is a whole number a device may be given.
+std::optional<int> ParseNewAddress(const QString& text);
+// The write that moves the device to `address`: the description's address register alone.
+BatchValues PlanAddressWrite(const Device& device, int address);
+
+} // namespace BatchWriting

@@ -1,0 +1,335 @@
+#include "ui/ConfigurationFile.h"
+#include "../firmware/TextPrinting.h"
+#include "PromptScript.h"
+#include "SampleDevice.h"
+#include "descriptions/CDescriptionsController.h"
+#include "logic/RegisterValueCache.h"
+#include "services/ApplicationFolders.h"
+#include "services/CConfigurationController.h"
+#include "services/CTranslationController.h"
+#include "services/IniFile.h"
+#include "ui/TFormMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Saved configuration files: what is written, what is read back and what a file of another
+// device or version gives; the batch screen's loading steps; pandrel-cli save.
+
+namespace {
+
+using namespace ConfigurationFile;
+using CRegistersLogicController::NoValue;
+
+const DeviceIdentification kDevice{0x0301, 3, 0x22, 0x23};
+
+RegisterIdentificationList Registers(const QStringList& names) {
+    RegisterIdentificationList registers;
+    for (const QString& name : names) {
+        registers.push_back({name});
+    }
+    return registers;
+}
+
+QStringList Names(const RegisterIdentificationList& registers) {
+    QStringList names;
+    for (const RegisterIdentification& entry : registers) {
+        names << entry.uniqueIdentifier;
+    }
+    return names;
+}
+
+struct SavedValueRow {
+    std::int64_t Raw;
+    std::int32_t Saved;
+};
+
+TEST(SavedValue, KeepsTheLowThirtyTwoBitsAsASignedNumber) {
+    const std::vector<SavedValueRow> rows{
+        {0, 0},
+        {65535, 65535},
+        {-1, -1},
+        {-32768, -32768},
+        {2147483647, 2147483647},
+        {-2147483648LL, INT32_MIN},
+        {2147483648LL, INT32_MIN},
+        {4294967295LL, -1},
+        {4294967296LL, 0},
+        {NoValue, -1},
+    };
+    for (const SavedValueRow& row : rows) {
+        EXPECT_EQ(SavedValue(row.Raw), row.Saved) << row.Raw;
+    }
+}
+
+class SavedFile : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    QString Path() const { return folder_.filePath(QStringLiteral("device.cfg")); }
+
+    QByteArray Text() const {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void Write(const QByteArray& text) const {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(SavedFile, ReadsBackEveryThirtyTwoBitValueInRegisterOrder) {
+    const std::vector<std::int64_t> values{
+        65535, -1, 0, 32767, -32768, INT32_MAX, INT32_MIN, 4294967295LL, NoValue};
+    const QStringList names{QStringLiteral("HR_Z"), QStringLiteral("HR_A"), QStringLiteral("HR_M"),
+                            QStringLiteral("HR_B"), QStringLiteral("HR_Y"), QStringLiteral("HR_C"),
+                            QStringLiteral("HR_X"), QStringLiteral("HR_D"), QStringLiteral("IR_W")};
+    ASSERT_TRUE(SaveConfiguration(Path(), kDevice, {Registers(names), values}));
+
+    const LoadedConfiguration loaded = LoadConfiguration(Path(), kDevice);
+    EXPECT_EQ(loaded.TextNumber, 0);
+    EXPECT_EQ(Names(loaded.Configuration.Registers), names) << "file order is register order";
+    const std::vector<std::int64_t> expected{65535,     -1,        0,  32767, -32768,
+                                             INT32_MAX, INT32_MIN, -1, -1};
+    EXPECT_EQ(loaded.Configuration.Values, expected);
+    EXPECT_TRUE(
+        Text().startsWith("[DEVICE]\r\nID=769\r\nFIRMWARE=35\r\nHARDWARE=34\r\nVERSION=3\r\n"
+                          "[REGISTERS]\r\nHR_Z=65535\r\nHR_A=-1\r\n"))
+        << Text().toStdString();
+}
+
+TEST_F(SavedFile, ReplacesItsOwnSectionsAndKeepsTheOthers) {
+    Write("; notes kept by hand\r\n[REGISTERS]\r\nHR_OLD=5\r\n[NOTES]\r\nWHO=line 3\r\n"
+          "[device]\r\nID=1\r\n");
+    ASSERT_TRUE(SaveConfiguration(
+        Path(), kDevice, {Registers({QStringLiteral("HR_NEW")}), std::vector<std::int64_t>{7}}));
+    const IniFile file = *IniFile::Read(Path());
+    EXPECT_EQ(file.Sections(), (QStringList{QStringLiteral("NOTES"), QStringLiteral("DEVICE"),
+                                            QStringLiteral("REGISTERS")}));
+    EXPECT_EQ(file.ReadString(QStringLiteral("NOTES"), QStringLiteral("WHO")),
+              QStringLiteral("line 3"));
+    EXPECT_EQ(file.Keys(QStringLiteral("REGISTERS")), QStringList{QStringLiteral("HR_NEW")});
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("DEVICE"), QStringLiteral("ID"), 0), 769);
+    EXPECT_TRUE(Text().startsWith("; notes kept by hand\r\n"));
+}
+
+TEST_F(SavedFile, RefusesAnIdentifierThatCannotBeAKey) {
+    Write("[REGISTERS]\r\nHR_OLD=5\r\n");
+    EXPECT_FALSE(SaveConfiguration(
+        Path(), kDevice, {Registers({QStringLiteral("HR=BAD")}), std::vector<std::int64_t>{1}}));
+    EXPECT_EQ(Text(), QByteArray("[REGISTERS]\r\nHR_OLD=5\r\n")) << "the old file stays";
+}
+
+struct CheckRow {
+    const char* Name;
+    const char* Device; // the DEVICE section's entries
+    std::int32_t TextNumber;
+};
+
+TEST(ConfigurationCheck, RefusesAnotherDeviceAndWarnsOfAnotherVersion) {
+    const std::vector<CheckRow> rows{
+        {"the same device", "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n", 0},
+        {"another version", "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=2\n", TextOtherVersion},
+        {"no version", "ID=769\nFIRMWARE=35\nHARDWARE=34\n", TextOtherVersion},
+        {"another device", "ID=770\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n", TextOtherDevice},
+        {"another firmware", "ID=769\nFIRMWARE=36\nHARDWARE=34\nVERSION=3\n", TextOtherDevice},
+        {"another hardware", "ID=769\nFIRMWARE=35\nHARDWARE=33\nVERSION=3\n", TextOtherDevice},
+        {"an identifier that is no number", "ID=x\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n",
+         TextOtherDevice},
+        {"no DEVICE section", "", TextOtherDevice},
+    };
+    for (const CheckRow& row : rows) {
+        QByteArray text = "[REGISTERS]\nHR_A=1\n";
+        if (*row.Device) {
+            text += QByteArray("[DEVICE]\n") + row.Device;
+        }
+        const LoadedConfiguration loaded = ReadConfiguration(IniFile::FromBytes(text), kDevice);
+        EXPECT_EQ(loaded.TextNumber, row.TextNumber) << row.Name;
+        EXPECT_EQ(loaded.Configuration.Registers.size(),
+                  row.TextNumber == TextOtherDevice ? 0U : 1U)
+            << row.Name;
+    }
+}
+
+TEST(ConfigurationCheck, CarriesUnknownKeysAndReadsBadValuesAsMinusOne) {
+    const IniFile file =
+        IniFile::FromBytes("[DEVICE]\nID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n"
+                           "[REGISTERS]\nHR_NOT_IN_DESCRIPTION=12\nHR_TEXT=abc\n"
+                           "HR_EMPTY=\nHR_WIDE=4294967296\n");
+    const LoadedConfiguration loaded = ReadConfiguration(file, kDevice);
+    EXPECT_EQ(Names(loaded.Configuration.Registers),
+              (QStringList{QStringLiteral("HR_NOT_IN_DESCRIPTION"), QStringLiteral("HR_TEXT"),
+                           QStringLiteral("HR_EMPTY"), QStringLiteral("HR_WIDE")}));
+    EXPECT_EQ(loaded.Configuration.Values, (std::vector<std::int64_t>{12, -1, -1, -1}));
+
+    const LoadedConfiguration empty = ReadConfiguration(
+        IniFile::FromBytes("[DEVICE]\nID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n"), kDevice);
+    EXPECT_EQ(empty.TextNumber, 0);
+    EXPECT_TRUE(empty.Configuration.Registers.empty());
+}
+
+// The first steps of the batch screen, from the main window.
+struct BatchRow {
+    const char* Name;
+    const char* Port;
+    const char* Device; // the DEVICE section of the file offered
+    std::vector<int> Answers;
+    bool Loaded;
+};
+
+class BatchLoading : public testing::TestWithParam<BatchRow> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
+        form_ = std::make_unique<TFormMain>();
+        for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
+            if (device->Identification.DeviceIdentifier == kDevice.DeviceIdentifier) {
+                CConfigurationController::SetCurrentDevice(*device);
+            }
+        }
+    }
+    void TearDown() override {
+        form_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetUserDataFolder({});
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TFormMain> form_;
+};
+
+TEST_P(BatchLoading, ChecksTheFileAgainstTheDevice) {
+    const BatchRow& row = GetParam();
+    CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    settings.Port = QString::fromLatin1(row.Port);
+    CConfigurationController::SetCommunicationSettings(settings);
+    const QString path = folder_.filePath(QStringLiteral("saved.cfg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[DEVICE]\n") + row.Device + "[REGISTERS]\nHR_FILT=25\nHR_SPA1=-3\n");
+    file.close();
+
+    PromptScript script;
+    for (int answer : row.Answers) {
+        script.Answer(answer, path);
+    }
+    const std::optional<SavedConfiguration> loaded = form_->LoadBatchConfiguration();
+    ASSERT_EQ(loaded.has_value(), row.Loaded);
+    if (loaded) {
+        EXPECT_EQ(Names(loaded->Registers),
+                  (QStringList{QStringLiteral("HR_FILT"), QStringLiteral("HR_SPA1")}));
+        EXPECT_EQ(loaded->Values, (std::vector<std::int64_t>{25, -3}));
+    }
+    std::vector<std::int32_t> messages;
+    for (const PromptService::Prompt& prompt : script.Asked()) {
+        if (prompt.Kind == PromptService::PromptKind::Message) {
+            messages.push_back(CTranslationController::FindTextNumber(prompt.Text));
+        } else {
+            EXPECT_EQ(prompt.Kind, PromptService::PromptKind::OpenFile);
+            EXPECT_EQ(prompt.DefaultSuffix, QStringLiteral("cfg"));
+        }
+    }
+    const std::vector<std::int32_t> expected = [&row]() -> std::vector<std::int32_t> {
+        if (!*row.Port) {
+            return {115};
+        }
+        if (QByteArray(row.Device).contains("VERSION=2")) {
+            return {TextOtherVersion};
+        }
+        if (QByteArray(row.Device).contains("ID=770")) {
+            return {TextOtherDevice};
+        }
+        return {};
+    }();
+    EXPECT_EQ(messages, expected);
+}
+
+using PromptService::Accepted;
+using PromptService::Refused;
+const char* const kSameDevice = "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n";
+INSTANTIATE_TEST_SUITE_P(
+    , BatchLoading,
+    testing::Values(BatchRow{"TheSameDevice", "COM3", kSameDevice, {Accepted}, true},
+                    BatchRow{"AnotherDevice",
+                             "COM3",
+                             "ID=770\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n",
+                             {Accepted, Accepted},
+                             false},
+                    BatchRow{"AnotherVersionTaken",
+                             "COM3",
+                             "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=2\n",
+                             {Accepted, Accepted},
+                             true},
+                    BatchRow{"AnotherVersionRefused",
+                             "COM3",
+                             "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=2\n",
+                             {Accepted, Refused},
+                             false},
+                    BatchRow{"FileDialogCancelled", "COM3", kSameDevice, {Refused}, false},
+                    BatchRow{"NoPortChosen", "", kSameDevice, {Accepted}, false}),
+    [](const testing::TestParamInfo<BatchRow>& shown) { return std::string(shown.param.Name); });
+
+// pandrel-cli save against the simulated sample indicator.
+class SaveCommand : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    int Save(const QString& path, int address) {
+        QProcess process;
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pandrel-cli"),
+                      {QStringLiteral("save"), QStringLiteral("--port"),
+                       device_.Simulator().PortPath(), QStringLiteral("--address"),
+                       QString::number(address), QStringLiteral("--timeout"), QStringLiteral("20"),
+                       path});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitCode();
+    }
+
+    QTemporaryDir folder_;
+    SampleDevice device_{{{QStringLiteral("HR_BLNK"), 0xFFFF}}};
+};
+
+TEST_F(SaveCommand, SavesEveryRegisterOfTheRecognisedDevice) {
+    const QString path = folder_.filePath(QStringLiteral("nx48.cfg"));
+    ASSERT_EQ(Save(path, 1), 0);
+    const LoadedConfiguration loaded = LoadConfiguration(path, kDevice);
+    EXPECT_EQ(loaded.TextNumber, 0);
+    const QStringList names = Names(loaded.Configuration.Registers);
+    EXPECT_EQ(names.size(), 59) << "58 physical registers and one virtual";
+    const auto value = [&](const char* name) {
+        return loaded.Configuration.Values[names.indexOf(QString::fromLatin1(name))];
+    };
+    EXPECT_EQ(value("HR_FILT"), 10);
+    EXPECT_EQ(value("HR_SPA1"), 2200);
+    EXPECT_EQ(value("HR_BLNK"), -1) << "a register holding 0xFFFF reads as -1";
+    EXPECT_EQ(value("IR_DVID"), 0x0301);
+    EXPECT_EQ(value("IR_SERN"), -1) << "a virtual register is not read";
+    EXPECT_EQ(value("HR_PASC"), 1234) << "the password register holds the known password";
+}
+
+TEST_F(SaveCommand, LeavesNoFileWhenTheDeviceDoesNotAnswer) {
+    const QString path = folder_.filePath(QStringLiteral("nx48.cfg"));
+    EXPECT_EQ(Save(path, 7), 4);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "Commands.h"
+#include "DeviceOptions.h"
+#include "Recognition.h"
+
+#include "comm/CCommunicationController.h"
+#include "services/CConfigurationController.h"
+#include "services/CTranslationController.h"
+#include "services/IniFile.h"
+#include "ui/BatchWriting.h"
+#include "ui/ConfigurationFile.h"
+
+#include <cstdio>
+#include <optional>
+
+// Recognises the device and writes the saved configuration FILE.cfg to it as the batch screen
+// writes it for one device of a series: the file's registers that are shown and writable, their
+// values as the screen shows them, checked first, then the components of virtual registers.
+// With --new-address N the device then moves to address N, as the screen moves every device of
+// the series, even after its configuration was refused or failed. --password P is the device
+// password the batch screen would ask for (the description's default password when absent).
+// Prints nothing on success; the exit status is that of the first failure.
+int RunApply(CliArguments& arguments) {
+    ApplyDeviceOptions(arguments);
+    const QString newAddressText = arguments.TakeOption(QStringLiteral("--new-address"));
+    const QString password = arguments.TakeOption(QStringLiteral("--password"));
+    const QStringList files = arguments.Positional();
+    if (files.size() != 1) {
+        throw CliError(QStringLiteral("usage: pandrel-cli apply --port P [device options] "
+                                      "[--new-address N] [--password P] FILE.cfg"));
+    }
+    std::optional<int> newAddress;
+    if (!newAddressText.isEmpty()) {
+        newAddress = BatchWriting::ParseNewAddress(newAddressText);
+        if (!newAddress) {
+            throw CliError(QStringLiteral("--new-address must be a whole number from %1 to %2")
+                               .arg(BatchWriting::LowestAddress)
+                               .arg(BatchWriting::HighestAddress));
+        }
+    }
+    const std::optional<IniFile> file = IniFile::Read(files.front());
+    if (!file) {
+        throw CliError(QStringLiteral("%1 could not be read").arg(files.front()));
+    }
+
+    RequireRecognisedDevice();
+    const Device device = CConfigurationController::GetCurrentDevice();
+    const ConfigurationFile::LoadedConfiguration loaded =
+        ConfigurationFile::ReadConfiguration(*file, device.Identification);
+    if (loaded.TextNumber == ConfigurationFile::TextOtherDevice) {
+        throw CliError(QStringLiteral("%1 was saved from another device").arg(files.front()));
+    }
+    if (loaded.TextNumber == ConfigurationFile::TextOtherVersion) {
+        std::fprintf(stderr, "warning: %s was saved from another version of the device\n",
+                     qPrintable(files.front()));
+    }
+    if (!password.isEmpty()) {
+        CConfigurationController::SetPassword(password);
+    }
+    if (QString::number(CCommunicationController::ReadDevicePassword()) !=
+        CConfigurationController::GetPassword()) {
+        throw CliError(QStringLiteral("the device does not take the password %1 (--password P)")
+                           .arg(CConfigurationController::GetPassword()));
+    }
+
+    // Texts and refusals in English, and the values pass through them as on the screen.
+    CConfigurationController::SetLanguage(1);
+    CTranslationController::LoadLanguages();
+    const ConfigurationFile::SavedConfiguration& saved = loaded.Configuration;
+    BatchWriting::StoreLoadedValues(saved.Registers, saved.Values);
+    const RegisterIdentificationList registers = BatchWriting::BatchRegistersOf(saved.Registers);
+    QStringList shown;
+    for (const ScreenLoading::EditorRow& row : BatchWriting::MakeBatchRows(registers)) {
+        shown << row.Value;
+    }
+    const ScreenWriting::WritePlan plan =
+        BatchWriting::PlanBatchWrite(BatchWriting::ReadBatchValues(shown, registers));
+
+    const int configurationResult =
+        plan.Refusal ? CCommunicationController::ResultDone
+                     : CCommunicationController::WriteRegisters(plan.Registers, plan.Values);
+    int addressResult = CCommunicationController::ResultDone;
+    if (newAddress) {
+        const BatchWriting::BatchValues write = BatchWriting::PlanAddressWrite(device, *newAddress);
+        addressResult = CCommunicationController::WriteRegisters(write.Registers, write.Values);
+    }
+    if (plan.Refusal) {
+        throw CliError(*plan.Refusal);
+    }
+    for (const int result : {configurationResult, addressResult}) {
+        if (result != CCommunicationController::ResultDone) {
+            FailTransfer(result);
+        }
+    }
+    return 0;
+}
