@@ -5,14 +5,14 @@
 #include "descriptions/CDeviceDescriptionController.h"
 #include "services/CConfigurationController.h"
 
-SampleDevice::SampleDevice(const QHash<QString, std::uint16_t>& overrides) {
+SampleDevice::SampleDevice(const QHash<QString, std::uint16_t>& overrides, int devices) {
     QHash<QString, std::uint16_t> values =
         ReadRegisterValuesFile(QStringLiteral("simulator/nx48-indicator.ini"));
     values.insert(overrides);
     simulator_ = std::make_unique<DeviceSimulator>(
         SimulatedBus(CDeviceDescriptionController::ReadDeviceDescription(
                          QStringLiteral("descriptors/nx48-indicator.zdd")),
-                     values, 1, 1),
+                     values, 1, devices),
         LineFaults{});
     simulator_->Start();
     UseLine(simulator_->PortPath());

@@ -12,8 +12,9 @@
 // on a pseudo-terminal from a thread, with the communication settings pointing at it.
 class SampleDevice {
 public:
-    // `overrides` replace start values, identification registers included.
-    explicit SampleDevice(const QHash<QString, std::uint16_t>& overrides = {});
+    // `overrides` replace start values, identification registers included. With more than one
+    // device, the next fresh one answers at address 1 once the one there has moved away.
+    explicit SampleDevice(const QHash<QString, std::uint16_t>& overrides = {}, int devices = 1);
 
     DeviceSimulator& Simulator() { return *simulator_; }
 

@@ -333,10 +333,6 @@ TEST_F(SearchScreen, WithoutAPortTheRecognisedDeviceStays) {
     EXPECT_EQ(device.Simulator().FramesReceived(), frames);
 }
 
-} // namespace
-
-namespace {
-
 // With more than about fifty descriptions the positions pass the end of the bar.
 TEST(SearchProgress, TheBarStaysFullPastItsEnd) {
     TFrameSearch search;

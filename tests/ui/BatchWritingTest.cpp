@@ -1,0 +1,226 @@
+#include "ui/BatchWriting.h"
+#include "../firmware/TextPrinting.h"
+#include "descriptions/CDeviceDescriptionController.h"
+#include "logic/RegisterValueCache.h"
+#include "services/ApplicationFolders.h"
+#include "services/CConfigurationController.h"
+#include "services/CTranslationController.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The decisions of the batch screen, without a window or a device: which loaded registers are
+// offered, how the editor's texts become values, what one device's write sends and refuses, and
+// which addresses a device may be given.
+
+namespace {
+
+using namespace BatchWriting;
+using CRegistersLogicController::GetRegisterValue;
+using CRegistersLogicController::NoValue;
+using CRegistersLogicController::StoreRegisterValue;
+using CTranslationController::GetText;
+
+using Loaded = std::vector<std::pair<const char*, std::int64_t>>;
+
+RegisterIdentificationList Registers(std::initializer_list<const char*> names) {
+    RegisterIdentificationList registers;
+    for (const char* name : names) {
+        registers.push_back({QString::fromLatin1(name)});
+    }
+    return registers;
+}
+
+QStringList Names(const RegisterIdentificationList& registers) {
+    QStringList names;
+    for (const RegisterIdentification& entry : registers) {
+        names << entry.uniqueIdentifier;
+    }
+    return names;
+}
+
+struct AddressRow {
+    const char* Text;
+    std::optional<int> Address;
+};
+
+TEST(NewAddress, IsAWholeNumberFromOneTo255) {
+    const std::vector<AddressRow> rows{
+        {"1", 1},    {"255", 255}, {"17", 17},          {"  9", 9}, {"$10", 16},
+        {"0", {}},   {"256", {}},  {"-1", {}},          {"", {}},   {"ten", {}},
+        {"12a", {}}, {"1.5", {}},  {"99999999999", {}},
+    };
+    for (const AddressRow& row : rows) {
+        EXPECT_EQ(ParseNewAddress(QString::fromLatin1(row.Text)), row.Address) << row.Text;
+    }
+}
+
+// The sample indicator's description, with a saved configuration loaded into the cache.
+class BatchDecisions : public testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        CTranslationController::LoadLanguagesFrom(ProgramFolder() + QStringLiteral("/strings"));
+        CConfigurationController::SetLanguage(1);
+        UseDescription("descriptors/nx48-indicator.zdd");
+    }
+    void TearDown() override { QLocale::setDefault(locale_); }
+
+    static void UseDescription(const char* path) {
+        CConfigurationController::SetCurrentDevice(
+            CDeviceDescriptionController::ReadDeviceDescription(QString::fromLatin1(path)));
+    }
+
+    // Stores the pairs as a file in this order would load them, and returns its registers.
+    static RegisterIdentificationList Load(const Loaded& pairs) {
+        RegisterIdentificationList registers;
+        std::vector<std::int64_t> values;
+        for (const auto& [name, value] : pairs) {
+            registers.push_back({QString::fromLatin1(name)});
+            values.push_back(value);
+        }
+        StoreLoadedValues(registers, values);
+        return registers;
+    }
+
+    // The value texts of the editor rows made from the list.
+    static QStringList Shown(const RegisterIdentificationList& registers) {
+        QStringList texts;
+        for (const ScreenLoading::EditorRow& row : MakeBatchRows(registers)) {
+            texts << row.Value;
+        }
+        return texts;
+    }
+
+    QLocale locale_;
+};
+
+// A file in which the offered registers are mixed with read-only, hidden and unknown ones.
+const Loaded kMixedFile{{"HR_FILT", 10}, {"IR_PV", 2347}, {"HR_INTY", 1},
+                        {"HR_SCLO", 0},  {"HR_GHOST", 5}, {"HR_DPPO", 1},
+                        {"HR_PASS", 0},  {"HR_FUA1", 2},  {"HR_SPA1", 2200}};
+
+struct OfferRow {
+    const char* Name;
+    std::int64_t InputType;
+    QStringList Offered;
+};
+
+TEST_F(BatchDecisions, OffersTheShownWritableRegistersInFileOrder) {
+    const std::vector<OfferRow> rows{
+        {"thermocouple: no scale",
+         1,
+         {QStringLiteral("HR_FILT"), QStringLiteral("HR_INTY"), QStringLiteral("HR_DPPO"),
+          QStringLiteral("HR_FUA1"), QStringLiteral("HR_SPA1")}},
+        {"linear input: its scale",
+         9,
+         {QStringLiteral("HR_FILT"), QStringLiteral("HR_INTY"), QStringLiteral("HR_SCLO"),
+          QStringLiteral("HR_DPPO"), QStringLiteral("HR_FUA1"), QStringLiteral("HR_SPA1")}},
+    };
+    for (const OfferRow& row : rows) {
+        Loaded file = kMixedFile;
+        file[2].second = row.InputType;
+        EXPECT_EQ(Names(BatchRegistersOf(Load(file))), row.Offered) << row.Name;
+    }
+}
+
+TEST_F(BatchDecisions, TheShownTextsReadBackAsTheLoadedValues) {
+    const RegisterIdentificationList offered = BatchRegistersOf(Load(kMixedFile));
+    const BatchValues read = ReadBatchValues(Shown(offered), offered);
+    EXPECT_EQ(Names(read.Registers), Names(offered));
+    EXPECT_EQ(read.Values, (std::vector<std::int64_t>{10, 1, 1, 2, 2200}));
+    EXPECT_FALSE(HasPendingEdits(read)) << "an untouched screen has nothing to write";
+}
+
+TEST_F(BatchDecisions, EachValueComesFromTheRowAtItsOwnPosition) {
+    Load(kMixedFile);
+    // IR_PV is not writable: it takes no part, and its row's text is not given to another.
+    const RegisterIdentificationList list = Registers({"HR_FILT", "IR_PV", "HR_DPPO", "HR_SPA1"});
+    const BatchValues read = ReadBatchValues({QStringLiteral("2.5 s"), QStringLiteral("0.0"),
+                                              QStringLiteral("fast"), QStringLiteral("230.0")},
+                                             list);
+    EXPECT_EQ(Names(read.Registers), Names(Registers({"HR_FILT", "HR_DPPO", "HR_SPA1"})));
+    EXPECT_EQ(read.Values, (std::vector<std::int64_t>{25, NoValue, 2300}));
+    EXPECT_TRUE(HasPendingEdits(read));
+
+    const BatchValues missing = ReadBatchValues({QStringLiteral("2.5 s")}, list);
+    EXPECT_EQ(missing.Values, (std::vector<std::int64_t>{25, NoValue, NoValue}))
+        << "rows beyond the editor's read as unknown";
+}
+
+TEST_F(BatchDecisions, DynamicValuesStayCachedWhenTheRowsAreMade) {
+    Load({{"IR_PV", 2347}, {"HR_DPPO", 1}});
+    ASSERT_EQ(Shown(Registers({"IR_PV"})), QStringList{QStringLiteral("234.7")});
+    EXPECT_EQ(GetRegisterValue(QStringLiteral("IR_PV")), 2347);
+    // The configuration screen forgets them, to read them again.
+    ScreenLoading::MakeEditorRows(Registers({"IR_PV"}), ScreenLoading::KeyKind::Mnemonic);
+    EXPECT_EQ(GetRegisterValue(QStringLiteral("IR_PV")), NoValue);
+}
+
+struct PlanRow {
+    const char* Name;
+    std::int64_t Filter;
+    std::optional<QString> Refusal;
+};
+
+TEST_F(BatchDecisions, ChecksTheValuesInOrderAndKeepsThemCached) {
+    const RegisterIdentificationList offered = BatchRegistersOf(Load(kMixedFile));
+    const auto text = [](std::int32_t number, const char* value) {
+        return GetText(number)
+            .replace(QStringLiteral("[PARAM]"), QStringLiteral("HR_FILT"))
+            .replace(QStringLiteral("[VALUE]"), QString::fromLatin1(value));
+    };
+    const std::vector<PlanRow> rows{
+        {"in range", 25, std::nullopt},
+        {"above the limit", 500, text(70, "500")},
+        {"not convertible", NoValue, text(71, "")},
+    };
+    for (const PlanRow& row : rows) {
+        BatchValues values = ReadBatchValues(Shown(offered), offered);
+        values.Values[0] = row.Filter;
+        values.Values[4] = 2300;
+        const ScreenWriting::WritePlan plan = PlanBatchWrite(values);
+        EXPECT_EQ(plan.Refusal, row.Refusal) << row.Name;
+        EXPECT_EQ(GetRegisterValue(QStringLiteral("HR_FILT")), row.Filter) << row.Name;
+        EXPECT_EQ(GetRegisterValue(QStringLiteral("HR_SPA1")), 2300) << row.Name;
+        if (!row.Refusal) {
+            EXPECT_EQ(Names(plan.Registers), Names(offered)) << row.Name;
+            EXPECT_EQ(plan.Values, (std::vector<std::int64_t>{25, 1, 1, 2, 2300})) << row.Name;
+        }
+    }
+}
+
+TEST_F(BatchDecisions, VirtualRegistersAreWrittenWithTheirComponentsUnchecked) {
+    UseDescription("descriptors/nxt4-timer.zdd");
+    // A counter whose preset is a virtual register of two BCD halves, which are not writable
+    // themselves.
+    const RegisterIdentificationList offered = BatchRegistersOf(Load({{"HR_MODE", 1},
+                                                                      {"HR_DPPO", 0},
+                                                                      {"HR_PRLO", 0x5678},
+                                                                      {"HR_PRHI", 0x1234},
+                                                                      {"HR_PRE", -1}}));
+    ASSERT_EQ(Names(offered), Names(Registers({"HR_MODE", "HR_DPPO", "HR_PRE"})));
+    const QStringList shown = Shown(offered);
+    EXPECT_EQ(shown.back(), QStringLiteral("12345678")) << "composed from the halves";
+    QStringList edited = shown;
+    edited.back() = QStringLiteral("87654321");
+    const ScreenWriting::WritePlan plan = PlanBatchWrite(ReadBatchValues(edited, offered));
+    ASSERT_FALSE(plan.Refusal);
+    EXPECT_EQ(Names(plan.Registers),
+              Names(Registers({"HR_MODE", "HR_DPPO", "HR_PRE", "HR_PRLO", "HR_PRHI"})));
+    EXPECT_EQ(plan.Values, (std::vector<std::int64_t>{1, 0, 87654321, 0x4321, 0x8765}));
+}
+
+TEST_F(BatchDecisions, TheNewAddressGoesToTheAddressRegisterAlone) {
+    const BatchValues write =
+        PlanAddressWrite(CConfigurationController::GetCurrentDevice(), HighestAddress);
+    EXPECT_EQ(Names(write.Registers), QStringList{QStringLiteral("HR_ADDR")});
+    EXPECT_EQ(write.Values, std::vector<std::int64_t>{255});
+}
+
+} // namespace
