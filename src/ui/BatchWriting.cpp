@@ -24,8 +24,8 @@ std::int64_t ConvertText(const QString& uniqueIdentifier, const QString& text) {
 
 } // namespace
 
-void StoreLoadedValues(const RegisterIdentificationList& registers,
-                       const std::vector<std::int64_t>& values) {
+void StoreValues(const RegisterIdentificationList& registers,
+                 const std::vector<std::int64_t>& values) {
     for (std::size_t i = 0; i < registers.size(); ++i) {
         StoreRegisterValue(registers[i].uniqueIdentifier, i < values.size() ? values[i] : NoValue);
     }
@@ -62,7 +62,7 @@ BatchValues ReadBatchValues(const QStringList& texts, const RegisterIdentificati
 }
 
 ScreenWriting::WritePlan PlanBatchWrite(const BatchValues& values) {
-    StoreLoadedValues(values.Registers, values.Values);
+    StoreValues(values.Registers, values.Values);
     ScreenWriting::WritePlan plan;
     // The values are in the cache already, so the check leaves it as it is now.
     plan.Refusal = ScreenWriting::CheckValues(values.Registers, values.Values);

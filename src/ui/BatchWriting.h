@@ -27,10 +27,9 @@ struct BatchValues {
     std::vector<std::int64_t> Values;
 };
 
-// Puts each loaded value into the cache under its register, in order; missing values are
-// unknown.
-void StoreLoadedValues(const RegisterIdentificationList& registers,
-                       const std::vector<std::int64_t>& values);
+// Puts each value into the cache under its register, in order; missing values are unknown.
+void StoreValues(const RegisterIdentificationList& registers,
+                 const std::vector<std::int64_t>& values);
 // The loaded registers the screen offers: those shown under the cached values, and of these the
 // writable ones, in the order of the file.
 RegisterIdentificationList BatchRegistersOf(const RegisterIdentificationList& loaded);

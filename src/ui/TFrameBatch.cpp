@@ -174,7 +174,7 @@ TFrameBatch::TFrameBatch(QWidget* parent)
 
 void TFrameBatch::SetConfiguration(const RegisterIdentificationList& registers,
                                    const std::vector<std::int64_t>& values) {
-    BatchWriting::StoreLoadedValues(registers, values);
+    BatchWriting::StoreValues(registers, values);
     related_ = ScreenLoading::RelatedRegisters(registers);
     batchRegisters_ = BatchWriting::BatchRegistersOf(registers);
     FillEditor(EditorScreen, *batchRegisters_);
@@ -215,7 +215,10 @@ void TFrameBatch::AddLogLine(const QString& text) {
 
 void TFrameBatch::showEvent(QShowEvent* event) {
     TFrameScreen::showEvent(event);
-    ApplyWindowLayout(maximisedLayout_);
+    if (!laidOut_) {
+        laidOut_ = true;
+        ApplyWindowLayout(maximisedLayout_);
+    }
 }
 
 void TFrameBatch::ApplyWindowLayout(bool maximised) {

@@ -94,4 +94,6 @@ private:
     std::optional<RegisterIdentificationList> batchRegisters_;
     RegisterIdentificationList related_;
     bool maximisedLayout_ = false;
+    // The panels are sized once, when the screen is first shown; the user's sizes stay after.
+    bool laidOut_ = false;
 };

@@ -66,7 +66,7 @@ constexpr std::int32_t kTextWrongPassword = 116;
 
 constexpr int kCategoriesWidth = 214;
 constexpr int kLogHeight = 100;
-constexpr int kScreenRowWidth = 120;
+constexpr int kKeyColumnWidth = 120;
 constexpr int kMonitoringColumnWidth = 90;
 // A screen tree row, and the header and margins of a category panel.
 constexpr int kCategoryRowHeight = 20;
@@ -175,13 +175,13 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
 
     EditorScreen = new TValueListEditor;
     EditorScreen->setObjectName(QStringLiteral("EditorScreen"));
-    EditorScreen->SetDefaultColumnWidth(kScreenRowWidth);
+    EditorScreen->SetDefaultColumnWidth(kKeyColumnWidth);
     EditorScreen->SetKeyFont(DisplayFont(kKeyPointSize));
     GroupScreenRegisters = MakeGroup("GroupScreenRegisters", EditorScreen, this);
 
     EditorRelated = new TValueListEditor;
     EditorRelated->setObjectName(QStringLiteral("EditorRelated"));
-    EditorRelated->SetDefaultColumnWidth(kScreenRowWidth);
+    EditorRelated->SetDefaultColumnWidth(kKeyColumnWidth);
     EditorRelated->SetKeyFont(DisplayFont(kKeyPointSize));
     EditorRelated->SetEditable(false);
     GroupRelatedRegisters = MakeGroup("GroupRelatedRegisters", EditorRelated, this);
@@ -206,6 +206,8 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     ListMonitoring->SetEditable(false);
     ListMonitoring->SetRowSelection(true);
     ListMonitoring->SetDefaultColumnWidth(kMonitoringColumnWidth);
+    // Rows as tight as the list's few lines need to be seen in its small panel.
+    ListMonitoring->SetRowPadding(2);
     ListMonitoring->setSelectionMode(QAbstractItemView::NoSelection);
     ListMonitoring->setFocusPolicy(Qt::NoFocus);
     GroupMonitoring = MakeGroup("GroupMonitoring", ListMonitoring, this);
@@ -448,17 +450,17 @@ void TFrameConfiguration::TimerMonitoringTimer() {
     }
     // A tick neither shows nor logs its failures; the next one tries again.
     try {
-        const RegisterIdentificationList shown =
-            ScreenLoading::DisplayableRegisters(*description_.monitoring.registers);
-        const RegisterIdentificationList components =
-            CRegistersLogicController::GetComponentRegisters(shown);
+        const RegisterIdentificationList monitored = *description_.monitoring.registers;
+        RegisterIdentificationList shown;
         {
             const QuietScope quiet;
-            // What the values are shown with (a decimal point position, say) is read first, as
-            // for a screen; without it a value would show wrongly until some screen read it.
-            ReadUnknownValues(ScreenLoading::ScreenDependencies(shown));
+            // What decides whether and how a value is shown (an input type, a decimal point
+            // position) is read first, as for a screen; else a value would be left out or shown
+            // wrongly until some screen happened to read it.
+            ReadUnknownValues(ScreenLoading::ScreenDependencies(monitored));
+            shown = ScreenLoading::DisplayableRegisters(monitored);
             ReadUnknownValues(shown);
-            ReadUnknownValues(components);
+            ReadUnknownValues(CRegistersLogicController::GetComponentRegisters(shown));
         }
         FillEditor(ListMonitoring, shown, false);
     } catch (const std::exception&) {

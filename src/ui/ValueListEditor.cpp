@@ -17,7 +17,6 @@ constexpr int kKeyColumn = 0;
 constexpr int kValueColumn = 1;
 // Room around a key: its text starts 2 pixels in and must not touch the column's edge.
 constexpr int kKeyPadding = 16;
-constexpr int kRowPadding = 6;
 // The share of the width that keys may take from the values.
 constexpr double kWidestKeyShare = 0.55;
 constexpr int kArrowSize = 8;
@@ -149,6 +148,11 @@ void TValueListEditor::SetKeyFont(const QFont& font) {
     FitRows();
 }
 
+void TValueListEditor::SetRowPadding(int pixels) {
+    rowPadding_ = pixels;
+    FitRows();
+}
+
 void TValueListEditor::SetDefaultColumnWidth(int width) {
     defaultColumnWidth_ = width;
     FitKeyColumn();
@@ -261,7 +265,7 @@ void TValueListEditor::FitKeyColumn() {
 
 void TValueListEditor::FitRows() {
     const int height =
-        qMax(QFontMetrics(keyFont_).height(), QFontMetrics(font()).height()) + kRowPadding;
+        qMax(QFontMetrics(keyFont_).height(), QFontMetrics(font()).height()) + rowPadding_;
     verticalHeader()->setMinimumSectionSize(height);
     verticalHeader()->setDefaultSectionSize(height);
 }

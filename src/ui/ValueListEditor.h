@@ -20,6 +20,8 @@ public:
     void SetRowSelection(bool rows);
     // The key column's font; the value column keeps the editor's font.
     void SetKeyFont(const QFont& font);
+    // The room above and below the text of a row.
+    void SetRowPadding(int pixels);
     // The key column's width before it grows to fit its keys.
     void SetDefaultColumnWidth(int width);
 
@@ -58,5 +60,6 @@ private:
     bool filling_ = false;
     int defaultColumnWidth_ = 120;
     int widestKey_ = 0;
+    int rowPadding_ = 6;
     QFont keyFont_;
 };

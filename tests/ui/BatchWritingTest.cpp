@@ -84,7 +84,7 @@ protected:
             registers.push_back({QString::fromLatin1(name)});
             values.push_back(value);
         }
-        StoreLoadedValues(registers, values);
+        StoreValues(registers, values);
         return registers;
     }
 

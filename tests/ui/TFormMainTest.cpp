@@ -252,17 +252,17 @@ TEST_F(MainWindow, FeatureButtonsOnTheSearchScreen) {
     }
     EXPECT_FALSE(bar.ButtonConfigurate->isEnabled()) << "no device recognised";
     EXPECT_FALSE(bar.ButtonFirmwareUpdate->isEnabled()) << "no device recognised";
-    // A recognised device opens the configuration screen and the firmware update; the screen
-    // behind the batch button is still missing, and the search screen does not write.
+    EXPECT_FALSE(bar.ButtonBatch->isEnabled()) << "no device recognised";
+    // A recognised device opens the configuration and batch screens and the firmware update;
+    // the search screen does not write.
     Device device;
     device.Identification.DeviceIdentifier = 7;
     CConfigurationController::SetCurrentDevice(device);
     form_->UpdateFeatureButtons();
     EXPECT_TRUE(bar.ButtonConfigurate->isEnabled());
     EXPECT_TRUE(bar.ButtonFirmwareUpdate->isEnabled());
-    for (const QToolButton* button : {bar.ButtonWrite, bar.ButtonBatch}) {
-        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-    }
+    EXPECT_TRUE(bar.ButtonBatch->isEnabled());
+    EXPECT_FALSE(bar.ButtonWrite->isEnabled());
     EXPECT_EQ(bar.ButtonFirmwareUpdate->text(), QStringLiteral("Firmware"));
     EXPECT_EQ(bar.ButtonSearch->text(), GetText(4));
 }

@@ -187,11 +187,11 @@ protected:
     // The feature bar's write button.
     void Write() const { form_->FeaturesBar()->ButtonWrite->click(); }
 
-    std::vector<SimulatedDevice> Devices() const { return device_.Simulator().Bus().Devices(); }
-    std::uint16_t Held(std::size_t device, const char* uniqueIdentifier) const {
+    std::vector<SimulatedDevice> Devices() { return device_.Simulator().Bus().Devices(); }
+    std::uint16_t Held(std::size_t device, const char* uniqueIdentifier) {
         return Devices().at(device).Registers.at(AddressOf(uniqueIdentifier));
     }
-    int Frames() const { return device_.Simulator().FramesReceived(); }
+    int Frames() { return device_.Simulator().FramesReceived(); }
 
     QTemporaryDir folder_;
     QLocale locale_;
@@ -223,7 +223,7 @@ TEST_F(BatchScreen, OpensWithTheWritableRegistersOfTheFileAndReadsNothing) {
     EXPECT_EQ(batch.EditorScreen->Value(RowOf(*batch.EditorScreen, "SPA1")),
               QStringLiteral("250.0"));
     EXPECT_FALSE(batch.PanelRelatedRegisters->isVisible());
-    EXPECT_FALSE(batch.RelatedRegisters().empty()) << "filled though hidden";
+    EXPECT_TRUE(batch.RelatedRegisters().empty()) << "the file holds every register rules read";
 
     EXPECT_EQ(batch.GroupScreenRegisters->title(), GetText(9));
     EXPECT_EQ(batch.EditorScreen->horizontalHeaderItem(1)->text(), GetText(11));
@@ -238,6 +238,20 @@ TEST_F(BatchScreen, OpensWithTheWritableRegistersOfTheFileAndReadsNothing) {
     EXPECT_EQ(static_cast<std::size_t>(batch.EditorScreen->RowCount()), offered.size())
         << "the rows stay";
     EXPECT_TRUE(batch.MemoLog->toPlainText().isEmpty());
+}
+
+TEST_F(BatchScreen, ShowsBesideThemWhatTheirRulesReadWhenTheFileLacksIt) {
+    ASSERT_TRUE(ConfigurationFile::SaveConfiguration(
+        path_, CConfigurationController::GetCurrentDevice().Identification,
+        {{{QStringLiteral("HR_SPA1")}, {QStringLiteral("HR_FUA1")}}, {2500, 2}}));
+    TFrameBatch& batch = Open();
+    ASSERT_EQ(batch.EditorScreen->RowCount(), 2);
+    EXPECT_EQ(batch.EditorScreen->Key(0), QStringLiteral("SPA1"));
+    const int inputType = RowOf(*batch.EditorRelated, "INTY");
+    ASSERT_GE(inputType, 0);
+    EXPECT_GE(RowOf(*batch.EditorRelated, "DPPO"), 0);
+    EXPECT_TRUE(batch.EditorRelated->Value(inputType).isEmpty()) << "not in the file, not read";
+    EXPECT_FALSE(batch.EditorRelated->IsRowChangeable(inputType));
 }
 
 TEST_F(BatchScreen, ThreeDevicesEachMoveToTheirOwnAddressWithTheSavedValues) {
@@ -278,9 +292,9 @@ void PrintTo(const EndRow& row, std::ostream* out) {
     *out << row.Name;
 }
 
-class SeriesEnd : public BatchScreen, public testing::WithParamInterface<EndRow> {};
+class BatchSeriesEnd : public BatchScreen, public testing::WithParamInterface<EndRow> {};
 
-TEST_P(SeriesEnd, EndsSilentlyWithoutWriting) {
+TEST_P(BatchSeriesEnd, EndsSilentlyWithoutWriting) {
     Open();
     const int frames = Frames();
     PromptScript script;
@@ -293,7 +307,7 @@ TEST_P(SeriesEnd, EndsSilentlyWithoutWriting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SeriesEnd,
+    Table, BatchSeriesEnd,
     testing::Values(EndRow{"AddressZero", Accepted, "0"}, EndRow{"Address256", Accepted, "256"},
                     EndRow{"Text", Accepted, "next"}, EndRow{"Cancelled", Refused, "5"}),
     [](const testing::TestParamInfo<EndRow>& row) { return std::string(row.param.Name); });
@@ -319,9 +333,9 @@ void PrintTo(const RefusalRow& row, std::ostream* out) {
     *out << row.Name;
 }
 
-class RefusedValue : public BatchScreen, public testing::WithParamInterface<RefusalRow> {};
+class BatchRefusedValue : public BatchScreen, public testing::WithParamInterface<RefusalRow> {};
 
-TEST_P(RefusedValue, StillMovesTheDeviceAndAsksForTheNext) {
+TEST_P(BatchRefusedValue, StillMovesTheDeviceAndAsksForTheNext) {
     TFrameBatch& batch = Open();
     Edit(*batch.EditorScreen, "FILT", GetParam().Filter);
     const QString message = Message(GetParam().Text, "HR_FILT", GetParam().Value);
@@ -338,7 +352,7 @@ TEST_P(RefusedValue, StillMovesTheDeviceAndAsksForTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedValue,
+    Table, BatchRefusedValue,
     testing::Values(RefusalRow{"OutOfRange", QStringLiteral("50.0 s"), 70, "500"},
                     RefusalRow{"NotConvertible", QStringLiteral("fast"), 71, ""}),
     [](const testing::TestParamInfo<RefusalRow>& row) { return std::string(row.param.Name); });
@@ -371,9 +385,9 @@ void PrintTo(const PasswordRow& row, std::ostream* out) {
     *out << row.Name;
 }
 
-class DevicePassword : public BatchScreen, public testing::WithParamInterface<PasswordRow> {};
+class BatchPassword : public BatchScreen, public testing::WithParamInterface<PasswordRow> {};
 
-TEST_P(DevicePassword, IsAskedUntilItAgreesWithTheDevice) {
+TEST_P(BatchPassword, IsAskedUntilItAgreesWithTheDevice) {
     Open();
     CConfigurationController::SetPassword(QStringLiteral("4321"));
     PromptScript script;
@@ -393,7 +407,7 @@ TEST_P(DevicePassword, IsAskedUntilItAgreesWithTheDevice) {
     EXPECT_EQ(Held(0, "HR_FILT"), GetParam().Written ? 25 : 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DevicePassword,
+INSTANTIATE_TEST_SUITE_P(Table, BatchPassword,
                          testing::Values(PasswordRow{"Refused", Refused, false},
                                          PasswordRow{"Corrected", Accepted, true}),
                          [](const testing::TestParamInfo<PasswordRow>& row) {
@@ -412,9 +426,9 @@ void PrintTo(const LeaveRow& row, std::ostream* out) {
     *out << row.Name;
 }
 
-class LeavingTheScreen : public BatchScreen, public testing::WithParamInterface<LeaveRow> {};
+class BatchLeaving : public BatchScreen, public testing::WithParamInterface<LeaveRow> {};
 
-TEST_P(LeavingTheScreen, WritesChangedValuesToTheConnectedDeviceByAutoWrite) {
+TEST_P(BatchLeaving, WritesChangedValuesToTheConnectedDeviceByAutoWrite) {
     const LeaveRow& row = GetParam();
     TFrameBatch& batch = Open();
     CConfigurationController::SetAutoWrite(row.AutoWrite);
@@ -445,7 +459,7 @@ TEST_P(LeavingTheScreen, WritesChangedValuesToTheConnectedDeviceByAutoWrite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LeavingTheScreen,
+INSTANTIATE_TEST_SUITE_P(Table, BatchLeaving,
                          testing::Values(LeaveRow{"WriteChanged", 0, true, {}, true},
                                          LeaveRow{"WriteUnchanged", 0, false, {}, false},
                                          LeaveRow{"Drop", 1, true, {}, false},

@@ -66,7 +66,7 @@ int RunApply(CliArguments& arguments) {
     CConfigurationController::SetLanguage(1);
     CTranslationController::LoadLanguages();
     const ConfigurationFile::SavedConfiguration& saved = loaded.Configuration;
-    BatchWriting::StoreLoadedValues(saved.Registers, saved.Values);
+    BatchWriting::StoreValues(saved.Registers, saved.Values);
     const RegisterIdentificationList registers = BatchWriting::BatchRegistersOf(saved.Registers);
     QStringList shown;
     for (const ScreenLoading::EditorRow& row : BatchWriting::MakeBatchRows(registers)) {
@@ -84,7 +84,10 @@ int RunApply(CliArguments& arguments) {
         addressResult = CCommunicationController::WriteRegisters(write.Registers, write.Values);
     }
     if (plan.Refusal) {
-        throw CliError(*plan.Refusal);
+        // Without the language files the refusal has no text of its own.
+        throw CliError(plan.Refusal->isEmpty()
+                           ? QStringLiteral("a value of the file is outside its register's limits")
+                           : *plan.Refusal);
     }
     for (const int result : {configurationResult, addressResult}) {
         if (result != CCommunicationController::ResultDone) {

@@ -7,12 +7,14 @@
 #include "DeviceSimulator.h"
 #include "RegisterValuesFile.h"
 
+#include "comm/CCommunicationController.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
 #include "ui/CategoryPanels.h"
+#include "ui/ConfigurationFile.h"
 #include "ui/PromptService.h"
 #include "ui/TApplication.h"
 #include "ui/TDialog.h"
@@ -21,6 +23,7 @@
 #include "ui/TFormConnectionParameters.h"
 #include "ui/TFormMain.h"
 #include "ui/TFormOptions.h"
+#include "ui/TFrameBatch.h"
 #include "ui/TFrameConfiguration.h"
 #include "ui/ValueListEditor.h"
 
@@ -143,6 +146,52 @@ bool PictureConfiguration(TFormMain& form, const Camera& camera, const QString& 
     return done;
 }
 
+// The batch screen with the recognised device's configuration saved and loaded again, a
+// register's description shown; then the question that starts each device of the series.
+bool PictureBatch(TFormMain& form, const Camera& camera, const QString& tag) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nx48.cfg"));
+    const Device device = CConfigurationController::GetCurrentDevice();
+    const RegisterIdentificationList registers = ConfigurationFile::AllRegisters(device);
+    if (!folder.isValid() ||
+        CCommunicationController::ReadRegisters(registers) !=
+            CCommunicationController::ResultDone ||
+        !ConfigurationFile::SaveConfiguration(
+            path, device.Identification, {registers, ConfigurationFile::CachedValues(registers)})) {
+        std::fprintf(stderr, "error: cannot save the configuration for the batch screen\n");
+        return false;
+    }
+    PromptService::SetPromptHandler([&path](const PromptService::Prompt& prompt) {
+        if (prompt.Kind == PromptService::PromptKind::OpenFile) {
+            return PromptService::PromptAnswer{PromptService::Accepted, path};
+        }
+        std::fprintf(stderr, "note: declined \"%s\"\n", qPrintable(prompt.Text));
+        return PromptService::PromptAnswer{};
+    });
+    bool done = true;
+    form.ShowBatch();
+    if (auto* batch = qobject_cast<TFrameBatch*>(form.CurrentFrame())) {
+        TValueListEditor& editor = *batch->EditorScreen;
+        for (int row = 0; row < editor.RowCount(); ++row) {
+            if (editor.Key(row) == QStringLiteral("SPA1")) {
+                editor.setCurrentCell(row, 0);
+            }
+        }
+        done &= camera.Take(form, QStringLiteral("batch-") + tag);
+        TDialog address(&form, TDialog::Layout::WithInput, TDialog::Buttons::OkCancel);
+        address.SetTexts(46, 90, 15);
+        address.SetInputText(QStringLiteral("1"));
+        done &= camera.Take(address, QStringLiteral("batch-address-") + tag);
+        address.hide();
+    } else {
+        std::fprintf(stderr, "error: the batch screen did not open\n");
+        done = false;
+    }
+    form.ShowStart();
+    PromptService::SetPromptHandler({});
+    return done;
+}
+
 bool PictureLanguage(const Camera& camera, const QString& tag) {
     bool done = true;
     TFormMain form;
@@ -151,6 +200,7 @@ bool PictureLanguage(const Camera& camera, const QString& tag) {
     form.ShowSearch();
     done &= camera.Take(form, QStringLiteral("search-") + tag);
     done &= PictureConfiguration(form, camera, tag);
+    done &= PictureBatch(form, camera, tag);
 
     TFormConnectionParameters parameters(&form);
     done &= camera.Take(parameters, QStringLiteral("connection-") + tag);
