@@ -56,6 +56,9 @@ Outcome RecogniseDevice(const Progress& progress) {
                                                                   {registers.HardwareVersion},
                                                                   {registers.FirmwareVersion}});
         if (code != CCommunicationController::ResultDone) {
+            // The candidate was only being tried: leaving it current would let the screens
+            // configure a device that was never recognised with that candidate's description.
+            CConfigurationController::SetCurrentDevice(Device());
             Report(progress, TextCommunicationFailed, kFullBar);
             return {TextCommunicationFailed, code};
         }

@@ -31,8 +31,7 @@ struct Outcome {
 };
 
 // Runs the whole search with the communication settings. Afterwards the current device is the
-// best match when recognised, the candidate whose read failed on a communication failure, and an
-// empty device otherwise. `progress` may be empty.
+// best match when recognised, and an empty device otherwise. `progress` may be empty.
 Outcome RecogniseDevice(const Progress& progress);
 
 } // namespace DeviceSearch

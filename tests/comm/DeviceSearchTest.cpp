@@ -168,7 +168,8 @@ TEST_F(DeviceSearchTest, CommunicationFailureEndsTheSearchAtTheFirstCandidate) {
     Outcome outcome = Search();
     EXPECT_EQ(outcome.TextNumber, TextCommunicationFailed);
     EXPECT_EQ(outcome.ResultCode, CCommunicationController::ResultPortNotOpened);
-    EXPECT_EQ(CurrentName(), QStringLiteral("by HR_ID")) << "the candidate tried stays current";
+    EXPECT_EQ(CConfigurationController::GetCurrentDevice().Identification.DeviceIdentifier, 0)
+        << "a candidate that was only tried must not stay current";
     EXPECT_EQ(steps_, (Steps{{TextPreparing, 0},
                              {TextPreparing, 1},
                              {TextSearching, 3},

@@ -214,13 +214,10 @@ TEST_P(SearchFailure, IsReportedOnTheStatusLineOnly) {
     EXPECT_TRUE(search->isEnabled());
     EXPECT_EQ(search->SearchButton()->LabelSearch->text(), GetText(48));
     EXPECT_FALSE(search->ContainerProgress1->ButtonRetry->isVisibleTo(form_.get()));
-    const Device current = CConfigurationController::GetCurrentDevice();
+    // Whatever failed, no description stays current, so nothing can be configured.
+    EXPECT_EQ(CConfigurationController::GetCurrentDevice().Identification.DeviceIdentifier, 0);
     if (row.text == 82) {
-        // The search stopped at the first candidate, which stays current.
-        EXPECT_EQ(current.About.ProductName, QStringLiteral("NX48"));
         EXPECT_EQ(device.Simulator().FramesReceived(), 0);
-    } else {
-        EXPECT_EQ(current.Identification.DeviceIdentifier, 0);
     }
 }
 
