@@ -9,7 +9,7 @@ build=${BUILD_DIR:-build}
 bin=$(pwd)/$build/bin
 
 scripts/setup-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" --target pandrel pandrel-cli pandrel-sim pandrel_data -j "$(nproc)"
 
 echo
