@@ -16,14 +16,7 @@ int RunSave(CliArguments& arguments) {
         throw CliError(
             QStringLiteral("usage: pandrel-cli save --port P [device options] FILE.cfg"));
     }
-    const DeviceSearch::Outcome outcome = RecogniseConnectedDevice();
-    if (outcome.TextNumber == DeviceSearch::TextCommunicationFailed) {
-        FailTransfer(outcome.ResultCode);
-    }
-    if (outcome.TextNumber != DeviceSearch::TextRecognised) {
-        throw CliError(QStringLiteral("no supported device was recognised (status %1)")
-                           .arg(outcome.TextNumber));
-    }
+    RequireRecognisedDevice();
     const Device device = CConfigurationController::GetCurrentDevice();
     const RegisterIdentificationList registers = ConfigurationFile::AllRegisters(device);
     const int result = CCommunicationController::ReadRegisters(registers);
