@@ -144,7 +144,28 @@ def main():
                        "--raw", str(raw[uid]), *values).stdout.strip()
         name = translate(registers[uid]["expandedName"])
         print(f"  {uid:<8} {name:<{width}}  {text:<14} (raw {raw[uid]})")
+    if "HR_FILT" in registers:
+        change_and_read_back(folder, port, path, translate(registers["HR_FILT"]["expandedName"]))
     return 0
+
+
+def change_and_read_back(folder, port, path, name, uid="HR_FILT", typed="2.5 s"):
+    """Writes a value as a user would type it, then reads it back from the device."""
+    print()
+    print(f"Changing {name} to {typed}:")
+    raw = run_cli(folder, "parse", "--description", path, "--register", uid,
+                  "--text", typed).stdout.strip()
+    print(f"  pandrel-cli write --description {os.path.relpath(path, folder)} {uid}={raw}")
+    written = run_cli(folder, "write", "--port", port, "--description", path, f"{uid}={raw}")
+    if written.returncode != 0:
+        raise CliError(written.stderr.strip())
+    read = run_cli(folder, "read", "--port", port, "--description", path, uid)
+    if read.returncode != 0:
+        raise CliError(read.stderr.strip())
+    value = read.stdout.strip().partition("=")[2]
+    shown = run_cli(folder, "show", "--description", path, "--register", uid,
+                    "--raw", value).stdout.strip()
+    print(f"  read back from the device: {shown} (raw {value})")
 
 
 if __name__ == "__main__":
