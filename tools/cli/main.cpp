@@ -10,16 +10,11 @@ namespace {
 
 const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
     static const std::map<QString, std::function<int(CliArguments&)>> table{
-        {QStringLiteral("describe"), RunDescribe},
-        {QStringLiteral("catalogue"), RunCatalogue},
-        {QStringLiteral("eval"), RunEval},
-        {QStringLiteral("evaluate"), RunEvaluate},
-        {QStringLiteral("show"), RunShow},
-        {QStringLiteral("parse"), RunParse},
-        {QStringLiteral("recognise"), RunRecognise},
-        {QStringLiteral("read"), RunRead},
-        {QStringLiteral("write"), RunWrite},
-        {QStringLiteral("save"), RunSave},
+        {QStringLiteral("describe"), RunDescribe},   {QStringLiteral("catalogue"), RunCatalogue},
+        {QStringLiteral("eval"), RunEval},           {QStringLiteral("evaluate"), RunEvaluate},
+        {QStringLiteral("show"), RunShow},           {QStringLiteral("parse"), RunParse},
+        {QStringLiteral("recognise"), RunRecognise}, {QStringLiteral("read"), RunRead},
+        {QStringLiteral("write"), RunWrite},         {QStringLiteral("save"), RunSave},
         {QStringLiteral("apply"), RunApply},
     };
     return table;
