@@ -7,6 +7,7 @@
 #include "services/CTranslationController.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/FrameLayout.h"
 #include "ui/PromptService.h"
 #include "ui/ScreenLoading.h"
 #include "ui/ValueListEditor.h"
@@ -55,31 +56,6 @@ constexpr int kLogLines = 20000;
 QWidget* Named(QWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QGroupBox* MakeGroup(const char* name, QWidget* content, QWidget* parent) {
-    auto* group = new QGroupBox(parent);
-    Named(group, name);
-    auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(content);
-    return group;
-}
-
-QWidget* MakePanel(const char* name, QWidget* content, QWidget* parent) {
-    auto* panel = Named(new QWidget(parent), name);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(content);
-    return panel;
-}
-
-QSplitter* MakeSplitter(const char* name, Qt::Orientation orientation, QWidget* parent) {
-    auto* splitter = new QSplitter(orientation, parent);
-    Named(splitter, name);
-    splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(5);
-    return splitter;
 }
 
 // Gives the splitter's second part `size` pixels and the first part the rest.

@@ -10,6 +10,7 @@
 #include "ui/ConfigurationFile.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/FrameLayout.h"
 #include "ui/PromptService.h"
 #include "ui/ScreenLoading.h"
 #include "ui/ValueListEditor.h"
@@ -82,32 +83,6 @@ constexpr int kLogLines = 20000;
 // a second operation inside the one that is running.
 void LetEventsRun() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-QGroupBox* MakeGroup(const char* name, QWidget* content, QWidget* parent) {
-    auto* group = new QGroupBox(parent);
-    group->setObjectName(QString::fromLatin1(name));
-    auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(content);
-    return group;
-}
-
-QWidget* MakePanel(const char* name, QWidget* content, QWidget* parent) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(content);
-    return panel;
-}
-
-QSplitter* MakeSplitter(const char* name, Qt::Orientation orientation, QWidget* parent) {
-    auto* splitter = new QSplitter(orientation, parent);
-    splitter->setObjectName(QString::fromLatin1(name));
-    splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(5);
-    return splitter;
 }
 
 // Gives the splitter's last part `size` pixels and the rest to the parts before it, the first of
