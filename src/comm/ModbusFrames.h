@@ -13,6 +13,10 @@ namespace ModbusFrames {
 
 // Every request the master sends: address, function, two 16-bit fields, CRC.
 inline constexpr std::uint32_t kRequestLength = 8;
+// The slave addresses a device may have: 0 is the broadcast address, which no device answers,
+// and 248 to 255 are reserved.
+inline constexpr std::uint16_t kLowestSlaveAddress = 1;
+inline constexpr std::uint16_t kHighestSlaveAddress = 247;
 
 // Folds one byte into a running Modbus CRC-16 (reflected polynomial 0xA001, no final inversion).
 std::uint16_t UpdateCrc(std::uint16_t crc, std::uint8_t byte);
