@@ -82,7 +82,11 @@ TEST_F(V6InheritanceTest, PresentPartsAreReadAndOnlyTheAbsentOnesInherited) {
         PhysicalRegisterXml(Id("HEIR"), BaseRegisterXml(Id("BASE"), "<BeforeWriteRules/>") +
                                             "<Constraints><Range/></Constraints>"
                                             "<VisualFormatting><AffixAppend><Prefix>#</Prefix></"
-                                            "AffixAppend></VisualFormatting>");
+                                            "AffixAppend></VisualFormatting>") +
+        PhysicalRegisterXml(Id("OWN_ACCESS"),
+                            BaseRegisterXml(Id("BASE")) +
+                                "<Constraints><Access><Writable><Expression>own</Expression>"
+                                "</Writable></Access></Constraints>");
     const Device device = ReadWithV6Parser(xml.Text());
     const RegisterPtr base = FindRegister(device, Q(Id("BASE")));
     const RegisterPtr heir = FindRegister(device, Q(Id("HEIR")));
@@ -91,6 +95,15 @@ TEST_F(V6InheritanceTest, PresentPartsAreReadAndOnlyTheAbsentOnesInherited) {
     EXPECT_EQ(heir->Constraints.Access.Dynamic, base->Constraints.Access.Dynamic);
     EXPECT_EQ(Describe(heir->Constraints.Range.LowerLimit), "plain");
     EXPECT_EQ(Describe(heir->Constraints.Range.UpperLimit), "plain");
+
+    // The other way round, as the alarm registers of real descriptions are written: an own
+    // Access must not cost the register its base's limits.
+    const RegisterPtr ownAccess = FindRegister(device, Q(Id("OWN_ACCESS")));
+    EXPECT_EQ(ExpressionText(ownAccess->Constraints.Access.Writable), "own");
+    EXPECT_NE(ownAccess->Constraints.Access.Dynamic, base->Constraints.Access.Dynamic)
+        << "Access is one part: present, it is read whole";
+    EXPECT_EQ(ownAccess->Constraints.Range.LowerLimit, base->Constraints.Range.LowerLimit);
+    EXPECT_EQ(ownAccess->Constraints.Range.UpperLimit, base->Constraints.Range.UpperLimit);
 
     EXPECT_EQ(heir->VisualFormatting.ValueTransformation.TransformationFormulae,
               base->VisualFormatting.ValueTransformation.TransformationFormulae);

@@ -61,6 +61,7 @@ TEST(TbcParserTest, OperatorsAndLiteralsGiveTheirValues) {
         {"1=2|3=3", 1}, // (1=2)|(3=3), not 1=(2|3)=3
         {"!1=2", 1},    // !(1=2)
         {"!0&0", 0},    // (!0)&0
+        {"1|0&0", 1},   // 1|(0&0): & binds more tightly than |
         {"!5", 0},
         {"5&2", 1},
         {"5&0", 0},
@@ -90,6 +91,7 @@ TEST(TbcParserTest, OperatorsAndLiteralsGiveTheirValues) {
         {"-9223372036854775808", -9223372036854775807.0L - 1},
         {"IF(1,2,3)", 2},
         {"IF(0,2,3)", 3},
+        {"IF(-1,2,3)", 2}, // any non-zero condition holds, not only a positive one
         {"IF(1>2,3,4)", 4},
         {"if(1,(2),[3])", 2},
         {"MAX(1,MIN(5,3))", 3},

@@ -104,6 +104,7 @@ TEST(TypeConversionsTest, TextsReadBackByTargetType) {
         {"BCD", "12x4", std::nullopt},
         {"BCD1", "-5", 0x100000000005},
         {"BCD1", "1234", 0x000000001234},
+        {"BCD1", "0", 0}, // zero is not negative: its sign nibble stays clear
         {"BCD1", "12345678901", 0x0112345678901}, // overflow nibble set
         {"BCD1", "five", NoValue},
         {"BCD2", "25", 25},
