@@ -1,6 +1,8 @@
 #include "comm/CCommunicationController.h"
 
+#include "comm/ModbusFrames.h"
 #include "comm/ModbusMaster.h"
+#include "comm/RegisterRuns.h"
 #include "descriptions/TextConversion.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/ValueRepresentation.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -50,6 +53,8 @@ constexpr std::int32_t kTextWritingRegister = 109;
 constexpr std::int32_t kTextWithValue = 110;
 constexpr std::int32_t kTextValueWritten = 111;
 constexpr std::int32_t kTextWriteStatus = 112;
+constexpr std::int32_t kTextAddressOutOfRange = 350;
+constexpr std::int32_t kTextPortNameTooLong = 351;
 
 using CTranslationController::GetText;
 
@@ -57,13 +62,26 @@ void Log(std::int32_t textNumber) {
     CLogController::WriteLog(GetText(textNumber));
 }
 
-int OpenPort(ModbusMaster& master, const CommunicationSettings& settings) {
+// False, with a log line saying why, for settings that must not reach the line: an address
+// cut to its low byte would talk to another device, or broadcast; a port name cut short would
+// open another port.
+bool OpenPort(ModbusMaster& master, const CommunicationSettings& settings) {
+    if (!IsSlaveAddress(settings.Address)) {
+        CLogController::WriteLog(GetText(kTextAddressOutOfRange) +
+                                 QString::number(settings.Address));
+        return false;
+    }
+    if (settings.Port.size() > CConfigurationController::MaxPortLength) {
+        Log(kTextPortNameTooLong);
+        return false;
+    }
     // A negative Timeout from a hand-edited settings file adds nothing.
     return master.Open(settings.Port, settings.BaudRate,
                        static_cast<std::uint32_t>(std::max(settings.Timeout, 0)), settings.StopBits,
-                       settings.Parity, settings.DataBits);
+                       settings.Parity, settings.DataBits) == ModbusMaster::kOpened;
 }
 
+// Only called once OpenPort has accepted the address.
 std::uint16_t SlaveAddress() {
     return static_cast<std::uint16_t>(CConfigurationController::GetCommunicationSettings().Address);
 }
@@ -103,40 +121,90 @@ void StoreValues(const RegisterValues& values) {
     }
 }
 
-// One request per physical register; false at the first that fails, with nothing cached.
+// Whether runs of registers may be read with one request: the description allows it, the user
+// has not turned it off, and the read command yields whole registers.
+bool ReadsRuns(const Device& device, std::uint16_t function) {
+    const ModbusRTUParameters* modbus = FirstModbusParameters(device);
+    return modbus && modbus->AllowsMultipleRead &&
+           CConfigurationController::GetCommunicationSettings().BlockRead &&
+           ModbusFrames::IsRegisterRead(function);
+}
+
+// The values of the registers at `addresses` that runs of consecutive addresses yielded. A run
+// the device refuses (one address it does not serve, a limit of its own) yields nothing, and its
+// registers are read one by one, so that only the refused one fails.
+std::map<std::uint16_t, std::int16_t> ReadRuns(ModbusMaster& master, std::uint16_t slave,
+                                               std::uint16_t function,
+                                               const std::vector<std::uint16_t>& addresses) {
+    std::map<std::uint16_t, std::int16_t> values;
+    for (const RegisterRun& run : PlanRegisterRuns(addresses)) {
+        std::vector<std::int16_t> buffer(run.Count);
+        if (master.Request(slave, function, buffer, run.Count, run.Start) != ModbusMaster::kDone) {
+            continue;
+        }
+        for (std::uint16_t i = 0; i < run.Count; ++i) {
+            values[static_cast<std::uint16_t>(run.Start + i)] = buffer[i];
+        }
+    }
+    return values;
+}
+
+// Every physical register of the list, one request each unless a run yielded its value; false at
+// the first that fails, with nothing cached. Logged per register in list order either way.
 bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers) {
     const Device device = CConfigurationController::GetCurrentDevice();
     const std::uint16_t slave = SlaveAddress();
     const std::uint16_t function = FunctionCode(ReadCommandOf(device));
-    RegisterValues values;
+    struct Entry {
+        QString UniqueIdentifier;
+        RegisterInformationPtr Information;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::uint16_t> addresses;
     for (const RegisterIdentification& entry : registers) {
-        const RegisterInformationPtr information =
+        RegisterInformationPtr information =
             CRegistersLogicController::FindRegister(entry.uniqueIdentifier)->GetInformation();
         if (!information) {
             continue;
         }
-        if (IsPersonalization(*information, device)) {
+        const auto* physical = dynamic_cast<const PhysicalInformation*>(information.get());
+        if (physical && !IsPersonalization(*information, device)) {
+            addresses.push_back(physical->Address);
+        }
+        entries.push_back({entry.uniqueIdentifier, std::move(information)});
+    }
+    const std::map<std::uint16_t, std::int16_t> fromRuns =
+        ReadsRuns(device, function) ? ReadRuns(master, slave, function, addresses)
+                                    : std::map<std::uint16_t, std::int16_t>();
+    RegisterValues values;
+    for (const Entry& entry : entries) {
+        if (IsPersonalization(*entry.Information, device)) {
             // The device never reveals the password through this register; an unknown password
             // shows as no value.
             const std::optional<std::int32_t> password = StoredPassword();
-            values.emplace_back(entry.uniqueIdentifier,
+            values.emplace_back(entry.UniqueIdentifier,
                                 password ? *password : CRegistersLogicController::NoValue);
             continue;
         }
-        const auto* physical = dynamic_cast<const PhysicalInformation*>(information.get());
+        const auto* physical = dynamic_cast<const PhysicalInformation*>(entry.Information.get());
         if (!physical) {
             continue;
         }
         CLogController::WriteLog(GetText(kTextReadingRegister) + physical->Mnemonic);
         std::array<std::int16_t, 1> buffer{};
-        const int result = master.Request(slave, function, buffer, 1, physical->Address);
+        int result = ModbusMaster::kDone;
+        if (const auto read = fromRuns.find(physical->Address); read != fromRuns.end()) {
+            buffer[0] = read->second;
+        } else {
+            result = master.Request(slave, function, buffer, 1, physical->Address);
+        }
         CLogController::WriteLog(GetText(kTextValueRead) + QString::number(buffer[0]) +
                                  QStringLiteral(". ") + GetText(kTextReadStatus) +
                                  QString::number(result));
         if (result != ModbusMaster::kDone) {
             return false;
         }
-        values.emplace_back(entry.uniqueIdentifier, buffer[0]);
+        values.emplace_back(entry.UniqueIdentifier, buffer[0]);
     }
     StoreValues(values);
     return true;
@@ -216,7 +284,7 @@ int ReadRegisters(const RegisterIdentificationList& registers) {
     Log(kTextOpeningPort);
     Log(kTextConfiguringPort);
     ModbusMaster master;
-    if (OpenPort(master, settings) != ModbusMaster::kOpened) {
+    if (!OpenPort(master, settings)) {
         return ResultPortNotOpened;
     }
     Log(kTextPortOpened);
@@ -259,7 +327,7 @@ int WriteRegisters(const RegisterIdentificationList& registers,
     Log(kTextOpeningPort);
     Log(kTextConfiguringPort);
     ModbusMaster master;
-    if (OpenPort(master, settings) != ModbusMaster::kOpened) {
+    if (!OpenPort(master, settings)) {
         return ResultPortNotOpened;
     }
     Log(kTextPortOpened);
@@ -279,8 +347,7 @@ int WriteRegisters(const RegisterIdentificationList& registers,
 
 std::int32_t ReadDevicePassword() {
     ModbusMaster master;
-    if (OpenPort(master, CConfigurationController::GetCommunicationSettings()) !=
-        ModbusMaster::kOpened) {
+    if (!OpenPort(master, CConfigurationController::GetCommunicationSettings())) {
         return 0;
     }
     std::array<std::int16_t, 1> buffer{};
@@ -319,6 +386,11 @@ int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword) {
     }
     CConfigurationController::SetPassword(QString::number(newPassword));
     return 0;
+}
+
+bool IsSlaveAddress(std::int32_t address) {
+    return address >= ModbusFrames::kLowestSlaveAddress &&
+           address <= ModbusFrames::kHighestSlaveAddress;
 }
 
 std::int32_t ReadCommandOf(const Device& device) {

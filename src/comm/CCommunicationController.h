@@ -9,7 +9,8 @@
 class ModbusMaster;
 
 // Reads and writes registers of the current device description on the configured serial port,
-// one Modbus request per register. Every operation opens the port, works, closes it again and
+// one Modbus request per register, or per run of consecutive registers where the description
+// allows multiple reads. Every operation opens the port, works, closes it again and
 // logs each step; values that were transferred successfully go to the register value cache.
 // User-interface thread only.
 namespace CCommunicationController {
@@ -39,6 +40,10 @@ std::int32_t ReadDevicePassword();
 // Authenticates with the stored device password and sends `newPassword` (its low 16 bits) on the
 // open `master`; on success the stored password becomes `newPassword`. 0 done, 1 failed.
 int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword);
+
+// Whether a device may have `address`: 1 to 247. Operations with another address in the
+// settings send nothing and fail as a port that could not be opened.
+bool IsSlaveAddress(std::int32_t address);
 
 // The default read / write function code of the device's first Modbus RTU protocol entry;
 // 3 / 6 when it has none.

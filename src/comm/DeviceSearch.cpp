@@ -59,8 +59,13 @@ Outcome RecogniseDevice(const Progress& progress) {
             // The candidate was only being tried: leaving it current would let the screens
             // configure a device that was never recognised with that candidate's description.
             CConfigurationController::SetCurrentDevice(Device());
-            Report(progress, TextCommunicationFailed, kFullBar);
-            return {TextCommunicationFailed, code};
+            const std::int32_t text =
+                CCommunicationController::IsSlaveAddress(
+                    CConfigurationController::GetCommunicationSettings().Address)
+                    ? TextCommunicationFailed
+                    : TextAddressOutOfRange;
+            Report(progress, text, kFullBar);
+            return {text, code};
         }
         const DeviceIdentification& identification = candidate->Identification;
         const std::optional<std::int64_t> identifier = ReadValue(registers.DeviceIdentifier);

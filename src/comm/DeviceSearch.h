@@ -15,6 +15,7 @@ inline constexpr std::int32_t TextRecognised = 81;
 inline constexpr std::int32_t TextCommunicationFailed = 82;
 inline constexpr std::int32_t TextVersionNotSupported = 83;
 inline constexpr std::int32_t TextNotFound = 84;
+inline constexpr std::int32_t TextAddressOutOfRange = 352;
 
 // Only the bits of this mask count when versions are compared.
 inline constexpr std::int64_t VersionMask = 0x6E;
@@ -24,7 +25,8 @@ inline constexpr std::int64_t VersionMask = 0x6E;
 using Progress = std::function<void(std::int32_t textNumber, int position)>;
 
 struct Outcome {
-    // TextRecognised, TextCommunicationFailed, TextVersionNotSupported or TextNotFound.
+    // TextRecognised, TextCommunicationFailed, TextAddressOutOfRange (nothing was sent: the
+    // settings' address is not one a device may have), TextVersionNotSupported or TextNotFound.
     std::int32_t TextNumber = TextNotFound;
     // The result of the read that failed when TextNumber is TextCommunicationFailed, else 0.
     int ResultCode = 0;

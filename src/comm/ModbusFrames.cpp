@@ -1,5 +1,7 @@
 #include "ModbusFrames.h"
 
+#include <algorithm>
+
 namespace ModbusFrames {
 
 namespace {
@@ -12,16 +14,59 @@ bool IsPackedRead(std::uint16_t function) {
     return function == 1 || function == 2;
 }
 
-bool IsRegisterRead(std::uint16_t function) {
-    return function == 3 || function == 4 || function == kUserRead;
-}
-
 std::uint32_t PackedBytes(std::uint16_t count) {
     return (std::uint32_t{count} + 7) / 8;
 }
 
 std::uint8_t ByteAt(QByteArrayView bytes, qsizetype index) {
     return static_cast<std::uint8_t>(bytes[index]);
+}
+
+std::uint16_t WordAt(QByteArrayView bytes, qsizetype index) {
+    return static_cast<std::uint16_t>((ByteAt(bytes, index) << 8) | ByteAt(bytes, index + 1));
+}
+
+// Exception replies carry the function code with this bit set.
+constexpr std::uint8_t kExceptionBit = 0x80;
+// Length of an exception reply: slave, function, exception code, CRC.
+constexpr qsizetype kExceptionLength = 5;
+// Multiple writes, which the master never sends, but other masters on the bus may.
+constexpr std::uint8_t kWriteCoils = 15;
+constexpr std::uint8_t kWriteRegisters = 16;
+
+// The length of the frame `bytes` begins with, told by its function code; none for a code no
+// slave answers with, or while the byte count of a read reply has not arrived.
+std::optional<qsizetype> FrameLengthByFunction(QByteArrayView bytes) {
+    if (bytes.size() < 2) {
+        return std::nullopt;
+    }
+    const std::uint8_t function = ByteAt(bytes, 1);
+    if ((function & kExceptionBit) != 0) {
+        return kExceptionLength;
+    }
+    if (IsPackedRead(function) || IsRegisterRead(function)) {
+        return bytes.size() < 3 ? std::nullopt : std::optional<qsizetype>(5 + ByteAt(bytes, 2));
+    }
+    if (IsSingleWrite(function) || function == kWriteCoils || function == kWriteRegisters) {
+        return kRequestLength;
+    }
+    return std::nullopt;
+}
+
+// Whether the bytes after slave and function agree, as far as they have arrived, with the reply
+// to `request`: the byte count of a read, the address and value of a write of 5 or 6.
+bool HeaderAgrees(QByteArrayView received, QByteArrayView request) {
+    const std::uint8_t function = ByteAt(request, 1);
+    if (IsPackedRead(function) || IsRegisterRead(function)) {
+        const std::uint16_t count = WordAt(request, 4);
+        const std::uint32_t bytes = IsPackedRead(function) ? PackedBytes(count) : 2U * count;
+        return received.size() < 3 || ByteAt(received, 2) == bytes;
+    }
+    if (function == kUserWrite) {
+        return true;
+    }
+    const qsizetype compared = std::min<qsizetype>(received.size(), 6) - 2;
+    return received.sliced(2, compared) == request.sliced(2, compared);
 }
 
 } // namespace
@@ -64,6 +109,10 @@ bool IsSupportedFunction(std::uint16_t function) {
     return IsPackedRead(function) || IsRegisterRead(function) || IsSingleWrite(function);
 }
 
+bool IsRegisterRead(std::uint16_t function) {
+    return function == 3 || function == 4 || function == kUserRead;
+}
+
 bool IsSingleWrite(std::uint16_t function) {
     return function == 5 || function == 6 || function == kUserWrite;
 }
@@ -104,15 +153,47 @@ QByteArray BuildRequest(std::uint16_t slave, std::uint16_t function, std::uint16
     return WithCrc(frame);
 }
 
-std::optional<QByteArrayView> ReplyWithin(QByteArrayView received, std::uint32_t length) {
-    if (received.size() < static_cast<qsizetype>(length)) {
-        return std::nullopt;
+HeadFrame ClassifyHead(QByteArrayView received, QByteArrayView request, bool echoAhead) {
+    if (received.isEmpty()) {
+        return {};
     }
-    return received.last(static_cast<qsizetype>(length));
-}
-
-bool IsExceptionReply(QByteArrayView reply) {
-    return reply.size() >= 2 && (ByteAt(reply, 1) & 0x80) != 0;
+    if (echoAhead) {
+        const qsizetype compared = std::min(received.size(), request.size());
+        if (received.first(compared) == request.first(compared)) {
+            return compared == request.size() ? HeadFrame{FrameKind::Echo, request.size()}
+                                              : HeadFrame{};
+        }
+    }
+    if (ByteAt(received, 0) == ByteAt(request, 0)) {
+        if (received.size() < 2) {
+            return {};
+        }
+        const std::uint8_t function = ByteAt(request, 1);
+        const std::uint8_t answered = ByteAt(received, 1);
+        if (answered == (function | kExceptionBit)) {
+            if (received.size() < kExceptionLength) {
+                return {};
+            }
+            return {HasValidCrc(received.first(kExceptionLength)) ? FrameKind::Exception
+                                                                  : FrameKind::BadCrc,
+                    kExceptionLength};
+        }
+        if (answered == function && HeaderAgrees(received, request)) {
+            const auto length =
+                static_cast<qsizetype>(*ExpectedReplyLength(function, WordAt(request, 4)));
+            if (received.size() < length) {
+                return {};
+            }
+            return {HasValidCrc(received.first(length)) ? FrameKind::Reply : FrameKind::BadCrc,
+                    length};
+        }
+    }
+    // Another slave's frame, or a reply to an earlier request, is passed over whole.
+    const std::optional<qsizetype> length = FrameLengthByFunction(received);
+    if (length && received.size() >= *length && HasValidCrc(received.first(*length))) {
+        return {FrameKind::Stale, *length};
+    }
+    return {FrameKind::Noise, 1};
 }
 
 void UnpackReply(std::uint16_t function, std::uint16_t count, QByteArrayView reply,

@@ -29,6 +29,8 @@ bool HasValidCrc(QByteArrayView frame);
 
 // Whether the master can send `function`: 1 to 6, 70 and 71.
 bool IsSupportedFunction(std::uint16_t function);
+// Whether `function` reads 16-bit registers (3, 4, 70), as opposed to packed bits (1, 2).
+bool IsRegisterRead(std::uint16_t function);
 // Whether `function` writes a single value taken from the first buffer element (5, 6, 71).
 bool IsSingleWrite(std::uint16_t function);
 // The length of a complete reply to `function` for `count`; none for an unsupported function.
@@ -41,12 +43,31 @@ std::uint32_t BufferElements(std::uint16_t function, std::uint16_t count);
 QByteArray BuildRequest(std::uint16_t slave, std::uint16_t function, std::uint16_t start,
                         std::uint16_t field);
 
-// The reply within what arrived: its last `length` bytes, so that bytes ahead of the reply (an
-// echo of the request) are dropped. None when fewer than `length` bytes arrived.
-std::optional<QByteArrayView> ReplyWithin(QByteArrayView received, std::uint32_t length);
+// What the master may find at the head of the bytes received after sending a request.
+enum class FrameKind : std::uint8_t {
+    Incomplete, // the bytes so far may still become the reply, an exception or the echo
+    Echo,       // the request itself, as a two-wire converter sends it back
+    Reply,      // the complete reply to the request, its CRC correct
+    Exception,  // an exception reply of the slave asked, for the function asked
+    BadCrc,     // the reply's header and length, but a wrong CRC: a damaged reply
+    Stale,      // a whole frame with a correct CRC that does not answer the request
+    Noise,      // a byte that begins nothing the master accepts
+};
 
-// Whether `reply` is an exception reply: its function code has bit 7 set.
-bool IsExceptionReply(QByteArrayView reply);
+// What the head of the received bytes is, and how many bytes it takes (1 for Noise, 0 while
+// Incomplete).
+struct HeadFrame {
+    FrameKind Kind = FrameKind::Incomplete;
+    qsizetype Length = 0;
+};
+
+// Classifies the head of `received` for the eight-byte `request` (built by BuildRequest for a
+// supported function). A reply must come from the slave asked, for the function asked, with the
+// byte count of the request (reads) or the register address and value sent (5 and 6); 71 is
+// taken on its slave, function and length alone. While `echoAhead`, a copy of the request is its
+// echo; a write's reply is such a copy too, so it counts as the reply only once the echo is in
+// or the line is known not to echo.
+HeadFrame ClassifyHead(QByteArrayView received, QByteArrayView request, bool echoAhead);
 
 // Copies the data of a complete reply of ExpectedReplyLength bytes into `values`, which holds at
 // least BufferElements: packed status bytes for 1 and 2, registers (high byte first) for 3, 4, 70.

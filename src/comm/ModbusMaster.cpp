@@ -1,14 +1,26 @@
 #include "ModbusMaster.h"
 
+#include "comm/FrameTrace.h"
 #include "comm/ModbusFrames.h"
 
-#include <QElapsedTimer>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
 
 namespace {
 
 constexpr int kAttempts = 3;
 // Replies longer than this cannot be received, so a request that expects one is never sent.
 constexpr std::uint32_t kReceiveBufferSize = 65535;
+// The read that tells whether the line echoes: one holding register.
+constexpr std::uint16_t kEchoProbeFunction = 3;
+// A line that never goes quiet (another master, a babbling device) is given up on after this
+// many silences' worth of waiting, so that it cannot hold the program.
+constexpr qint64 kQuietLimitFactor = 4;
+
+using FrameTrace::Verdict;
+using ModbusFrames::FrameKind;
 
 } // namespace
 
@@ -27,7 +39,11 @@ int ModbusMaster::Open(const QString& portName, int baudRateIndex, std::uint32_t
         line->Close();
         return kLineStateRejected;
     }
-    timing_ = LineTimingFor(BaudRateForIndex(baudRateIndex), extraReplyTime);
+    const std::int32_t baudRate = BaudRateForIndex(baudRateIndex);
+    timing_ = LineTimingFor(baudRate, extraReplyTime);
+    frameGapUs_ = FrameGapMicroseconds(baudRate, line->BitsPerCharacter());
+    echo_ = LineEcho::Unknown;
+    lastTraffic_.invalidate();
     line->SetRts(false);
     line->Purge();
     line_ = std::move(line);
@@ -44,15 +60,32 @@ int ModbusMaster::Request(std::uint16_t slaveAddress, std::uint16_t functionCode
         lastError_ = LastError::NoReply;
         return kFailed;
     }
-    const std::uint16_t field =
-        ModbusFrames::IsSingleWrite(functionCode) ? static_cast<std::uint16_t>(data[0]) : count;
-    const QByteArray request =
-        ModbusFrames::BuildRequest(slaveAddress, functionCode, startAddress, field);
+    const bool singleWrite = ModbusFrames::IsSingleWrite(functionCode);
+    if (singleWrite && echo_ == LineEcho::Unknown) {
+        LearnLineEcho(slaveAddress, startAddress);
+    }
+    const std::uint16_t field = singleWrite ? static_cast<std::uint16_t>(data[0]) : count;
+    const Transaction transaction{
+        functionCode, count, *replyLength,
+        ModbusFrames::BuildRequest(slaveAddress, functionCode, startAddress, field)};
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        line_->Purge();
-        Send(request);
-        if (Receive(functionCode, count, *replyLength, data)) {
+        switch (Transact(transaction, data)) {
+        case Outcome::Accepted:
+            lastError_ = LastError::None;
             return kDone;
+        case Outcome::TimedOut:
+            lastError_ = LastError::NoReply;
+            // Modbus RTU carries no transaction number: a reply still on its way would answer
+            // the next request, which may well be for another register of the same length.
+            AwaitSilence(TotalTimeoutMs(*replyLength));
+            break;
+        case Outcome::Refused:
+            lastError_ = LastError::Exception;
+            break;
+        case Outcome::Damaged:
+            lastError_ = LastError::CrcMismatch;
+            AwaitSilence(timing_.IntervalMs);
+            break;
         }
         line_->ClearErrors();
     }
@@ -70,10 +103,49 @@ int ModbusMaster::Close() {
     return closed ? kDone : kFailed;
 }
 
-void ModbusMaster::Send(QByteArrayView request) {
+void ModbusMaster::LearnLineEcho(std::uint16_t slaveAddress, std::uint16_t registerAddress) {
+    // The reply to a single write is a copy of the request, and so is the echo of a two-wire
+    // converter: a lone copy is a confirmation only on a line known not to echo. A read's reply
+    // differs from its request, so one read tells. Whatever the device answers, the echo would
+    // come first.
+    const Transaction probe{
+        kEchoProbeFunction, 1, *ModbusFrames::ExpectedReplyLength(kEchoProbeFunction, 1),
+        ModbusFrames::BuildRequest(slaveAddress, kEchoProbeFunction, registerAddress, 1)};
+    std::array<std::int16_t, 1> ignored{};
+    const Outcome outcome = Transact(probe, ignored);
+    if (echo_ == LineEcho::Unknown) {
+        echo_ = LineEcho::Silent;
+    }
+    if (outcome == Outcome::TimedOut) {
+        AwaitSilence(TotalTimeoutMs(probe.ReplyLength));
+    }
+    line_->ClearErrors();
+}
+
+ModbusMaster::Outcome ModbusMaster::Transact(const Transaction& transaction,
+                                             std::span<std::int16_t> data) {
+    WaitForFrameGap();
+    line_->Purge();
+    Send(transaction.Request);
+    return Receive(transaction, data);
+}
+
+void ModbusMaster::WaitForFrameGap() {
+    if (!lastTraffic_.isValid()) {
+        return;
+    }
+    const qint64 quietUs = lastTraffic_.nsecsElapsed() / 1000;
+    if (quietUs < frameGapUs_) {
+        std::this_thread::sleep_for(std::chrono::microseconds(frameGapUs_ - quietUs));
+    }
+}
+
+void ModbusMaster::Send(const QByteArray& request) {
     line_->SetRts(true);
     // A failed write shows as a missing reply.
     line_->Write(request);
+    sentAt_.start();
+    FrameTrace::Record(Verdict::Sent, request);
     // The converter must keep driving the bus until the last bits have left; a sleep could
     // oversleep into the device's reply.
     QElapsedTimer hold;
@@ -81,27 +153,120 @@ void ModbusMaster::Send(QByteArrayView request) {
     while (hold.elapsed() < timing_.RtsHoldMs) {
     }
     line_->SetRts(false);
+    lastTraffic_.start();
 }
 
-bool ModbusMaster::Receive(std::uint16_t functionCode, std::uint16_t count,
-                           std::uint32_t replyLength, std::span<std::int16_t> data) {
-    // Asking for eight bytes more than the reply holds lets an echo of the request come first.
-    const QByteArray received = line_->Read(replyLength + ModbusFrames::kRequestLength, timing_);
-    const std::optional<QByteArrayView> reply = ModbusFrames::ReplyWithin(received, replyLength);
-    if (!reply) {
-        lastError_ = LastError::NoReply;
-        return false;
+ModbusMaster::Outcome ModbusMaster::Receive(const Transaction& transaction,
+                                            std::span<std::int16_t> data) {
+    const QElapsedTimer& sinceRequest = sentAt_;
+    const qint64 totalMs = TotalTimeoutMs(transaction.ReplyLength);
+    QByteArray pending; // received, not yet classified
+    QByteArray noise;   // passed over, shown to the trace as one event
+    bool echoSeen = false;
+    bool damaged = false;
+    const auto record = [&](Verdict verdict, const QByteArray& bytes) {
+        if (!noise.isEmpty()) {
+            FrameTrace::Record(Verdict::Noise, noise, sinceRequest.nsecsElapsed() / 1000);
+            noise.clear();
+        }
+        if (verdict != Verdict::Noise || !bytes.isEmpty()) {
+            FrameTrace::Record(verdict, bytes, sinceRequest.nsecsElapsed() / 1000);
+        }
+    };
+    for (;;) {
+        while (!pending.isEmpty()) {
+            const bool echoAhead = !echoSeen && echo_ != LineEcho::Silent;
+            const ModbusFrames::HeadFrame head =
+                ModbusFrames::ClassifyHead(pending, transaction.Request, echoAhead);
+            if (head.Kind == FrameKind::Incomplete) {
+                break;
+            }
+            const bool firstToArrive = !echoSeen && noise.isEmpty() && !damaged;
+            const QByteArray frame = pending.first(head.Length);
+            pending.remove(0, head.Length);
+            switch (head.Kind) {
+            case FrameKind::Incomplete:
+                break;
+            case FrameKind::Noise:
+                noise += frame;
+                break;
+            case FrameKind::Echo:
+                record(Verdict::Echo, frame);
+                echoSeen = true;
+                echo_ = LineEcho::Echoes;
+                break;
+            case FrameKind::Stale:
+                record(Verdict::Stale, frame);
+                break;
+            case FrameKind::BadCrc:
+                // Noise may look like the reply's header with the reply itself behind it; only
+                // when nothing better follows does the attempt fail on it.
+                record(Verdict::BadCrc, frame.first(1));
+                pending.prepend(frame.sliced(1));
+                damaged = true;
+                break;
+            case FrameKind::Exception:
+                record(Verdict::Exception, frame);
+                return Outcome::Refused;
+            case FrameKind::Reply:
+                record(Verdict::Accepted, frame);
+                if (firstToArrive && echo_ == LineEcho::Unknown) {
+                    // On a line that echoes, the echo always comes ahead of the reply.
+                    echo_ = LineEcho::Silent;
+                }
+                ModbusFrames::UnpackReply(transaction.Function, transaction.Count, frame, data);
+                return Outcome::Accepted;
+            }
+        }
+        const qint64 remainingMs = totalMs - sinceRequest.elapsed();
+        if (remainingMs <= 0) {
+            noise += pending;
+            record(Verdict::TimedOut, QByteArray());
+            return damaged ? Outcome::Damaged : Outcome::TimedOut;
+        }
+        // The inter-byte interval holds inside a frame only: after an echo the device may take
+        // the whole time-out to answer.
+        const bool insideFrame = !pending.isEmpty() || damaged;
+        const qint64 waitMs =
+            insideFrame ? std::min<qint64>(remainingMs, timing_.IntervalMs) : remainingMs;
+        const std::optional<QByteArray> received =
+            line_->ReadSome(static_cast<int>(std::max<qint64>(waitMs, 1)));
+        if (!received) {
+            record(Verdict::TimedOut, QByteArray());
+            return Outcome::TimedOut;
+        }
+        if (received->isEmpty()) {
+            if (damaged) {
+                noise += pending;
+                record(Verdict::Noise, QByteArray());
+                return Outcome::Damaged;
+            }
+            // Silence inside a frame breaks it.
+            noise += pending;
+            pending.clear();
+            continue;
+        }
+        lastTraffic_.start();
+        pending += *received;
     }
-    if (!ModbusFrames::HasValidCrc(*reply)) {
-        lastError_ = LastError::CrcMismatch;
-        return false;
+}
+
+void ModbusMaster::AwaitSilence(qint64 silenceMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kQuietLimitFactor * silenceMs) {
+        const std::optional<QByteArray> received =
+            line_->ReadSome(static_cast<int>(std::max<qint64>(silenceMs, 1)));
+        if (!received || received->isEmpty()) {
+            return;
+        }
+        lastTraffic_.start();
+        FrameTrace::Record(Verdict::Discarded, *received);
     }
-    // With count 0 an exception reply is as long as a complete one; its data is no value.
-    if (ModbusFrames::IsExceptionReply(*reply)) {
-        lastError_ = LastError::NoReply;
-        return false;
-    }
-    ModbusFrames::UnpackReply(functionCode, count, *reply, data);
-    lastError_ = LastError::None;
-    return true;
+}
+
+qint64 ModbusMaster::TotalTimeoutMs(std::uint32_t replyLength) const {
+    // Eight bytes more than the reply, as room for an echo of the request ahead of it.
+    return qint64{timing_.PerByteMs} * (replyLength + ModbusFrames::kRequestLength) +
+           timing_.ConstantMs;
 }

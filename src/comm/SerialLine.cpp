@@ -1,7 +1,5 @@
 #include "SerialLine.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -85,6 +83,15 @@ LineTiming LineTimingFor(std::int32_t baudRate, std::uint32_t extraReplyTime) {
     return timing;
 }
 
+long FrameGapMicroseconds(std::int32_t baudRate, int bitsPerCharacter) {
+    constexpr std::int32_t kFixedGapAbove = 19200;
+    constexpr long kFixedGapUs = 1750;
+    if (baudRate > kFixedGapAbove) {
+        return kFixedGapUs;
+    }
+    return 7L * 1000000L * bitsPerCharacter / (2L * baudRate);
+}
+
 bool SerialLine::Open(const QString& portName) {
     port_.setPortName(portName);
     return port_.open(QIODevice::ReadWrite);
@@ -100,6 +107,9 @@ bool SerialLine::Configure(int baudRateIndex, int dataBitsIndex, int parityIndex
         port_.setStopBits(stopBitsIndex == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop) &&
         port_.setFlowControl(QSerialPort::NoFlowControl);
     if (applied) {
+        bitsPerCharacter_ = 1 + (dataBitsIndex + 5) +
+                            (ParityForIndex(parityIndex) == QSerialPort::NoParity ? 0 : 1) +
+                            (stopBitsIndex == 0 ? 1 : 2);
         // Some converters take their power from DTR; pseudo-terminals refuse it.
         port_.setDataTerminalReady(true);
         port_.clearError();
@@ -122,26 +132,17 @@ bool SerialLine::Write(QByteArrayView bytes) {
            port_.waitForBytesWritten(kWriteWaitMs);
 }
 
-QByteArray SerialLine::Read(qsizetype count, const LineTiming& timing) {
-    QByteArray received;
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 totalMs = qint64{timing.PerByteMs} * count + timing.ConstantMs;
-    while (received.size() < count) {
-        received += port_.read(count - received.size());
-        const qint64 remainingMs = totalMs - clock.elapsed();
-        if (received.size() >= count || remainingMs <= 0) {
-            break;
-        }
-        const qint64 waitMs =
-            received.isEmpty() ? remainingMs : std::min<qint64>(remainingMs, timing.IntervalMs);
-        if (!port_.waitForReadyRead(static_cast<int>(waitMs)) &&
-            (!received.isEmpty() || port_.error() != QSerialPort::TimeoutError)) {
-            // Silence after a byte ends the read, and so does a line that fails.
-            break;
-        }
+std::optional<QByteArray> SerialLine::ReadSome(int waitMs) {
+    QByteArray received = port_.readAll();
+    if (!received.isEmpty() || waitMs <= 0) {
+        return received;
     }
-    return received;
+    if (!port_.waitForReadyRead(waitMs)) {
+        const bool silent = port_.error() == QSerialPort::TimeoutError;
+        port_.clearError();
+        return silent ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    }
+    return port_.readAll();
 }
 
 void SerialLine::ClearErrors() {

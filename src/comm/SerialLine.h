@@ -6,14 +6,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The serial services the Modbus master needs, over QSerialPort: open by name, line settings from
 // the stored setting indexes, RTS control, purge, a blocking read bounded by time-outs, close.
 
 // Time-outs of a read and the RTS hold after a write, in milliseconds, for one baud rate.
 struct LineTiming {
-    int IntervalMs = 0; // longest silence between two bytes once the first has arrived
-    int PerByteMs = 0;  // total read time per requested byte ...
+    int IntervalMs = 0; // longest silence between two bytes of one frame
+    int PerByteMs = 0;  // total read time per expected byte ...
     int ConstantMs = 0; // ... plus this
     int RtsHoldMs = 0;  // RTS stays raised this long after the write returns
 };
@@ -22,6 +23,9 @@ struct LineTiming {
 std::int32_t BaudRateForIndex(int index);
 // The timing of `baudRate` with the user's extra reply time added to the constant term.
 LineTiming LineTimingFor(std::int32_t baudRate, std::uint32_t extraReplyTime);
+// The silence that separates two frames: 3.5 characters of `bitsPerCharacter` bits, and 1750 us
+// above 19200 baud, where the characters would make it too short to tell.
+long FrameGapMicroseconds(std::int32_t baudRate, int bitsPerCharacter);
 
 class SerialLine {
 public:
@@ -40,13 +44,16 @@ public:
     void Purge();
     // Writes `bytes` and waits until the port has taken them; false when it did not.
     bool Write(QByteArrayView bytes);
-    // Reads up to `count` bytes. Ends when they have all arrived, when the line stays silent for
-    // the interval after a byte, or when PerByteMs x count + ConstantMs have passed.
-    QByteArray Read(qsizetype count, const LineTiming& timing);
+    // The bytes that have arrived; when none have, waits up to `waitMs` for some. Empty when the
+    // line stayed silent, none when the port failed (a converter pulled out).
+    std::optional<QByteArray> ReadSome(int waitMs);
+    // Bits one character takes on the wire with the settings applied: start, data, parity, stop.
+    int BitsPerCharacter() const { return bitsPerCharacter_; }
     void ClearErrors();
     // False when the port reported a failure while closing.
     bool Close();
 
 private:
     QSerialPort port_;
+    int bitsPerCharacter_ = 10;
 };

@@ -36,19 +36,6 @@ ConfigurationState& State() {
     return state;
 }
 
-// The name as a zero-terminated field of 8-bit characters holds it.
-QString PortField(const QString& port) {
-    QString field;
-    for (const QChar c : port) {
-        const auto byte = static_cast<char16_t>(c.unicode() & 0xFF);
-        if (byte == 0 || field.size() == MaxPortLength) {
-            break;
-        }
-        field.append(QChar(byte));
-    }
-    return field;
-}
-
 // The per-user file holds what the user changed; the file beside the executable is what the
 // installation ships. A run reads back what the previous run saved.
 std::optional<IniFile> ReadSettingsFile() {
@@ -77,6 +64,8 @@ void LoadSettings() {
     settings.StopBits = file.ReadInteger(kCommunication, QStringLiteral("STOPBITS"), 1);
     settings.Timeout = file.ReadInteger(kCommunication, QStringLiteral("TIMEOUT"), 300);
     settings.Address = file.ReadInteger(kCommunication, QStringLiteral("ADDRESS"), 1);
+    // Set by hand where a device's runs of registers misbehave; saving keeps it as it is.
+    settings.BlockRead = file.ReadInteger(kCommunication, QStringLiteral("BLOCKREAD"), 1) != 0;
     SetCommunicationSettings(settings);
 }
 
@@ -110,7 +99,6 @@ CommunicationSettings GetCommunicationSettings() {
 
 void SetCommunicationSettings(const CommunicationSettings& settings) {
     State().communication = settings;
-    State().communication.Port = PortField(settings.Port);
 }
 
 std::int32_t GetAutoWrite() {

@@ -9,8 +9,7 @@
 // The serial line and the device address, as the settings file stores them: line settings are
 // indexes (how they become line settings belongs to the serial line).
 struct CommunicationSettings {
-    // Serial port name such as "COM3"; empty when no port is chosen. At most MaxPortLength
-    // characters of 8 bits each.
+    // Serial port name such as "COM3" or "/dev/serial/by-id/..."; empty when no port is chosen.
     QString Port;
     std::int32_t BaudRate = 0; // 0 → 1200, 1 → 2400, ... 7 → 115200, 8 → 256000
     std::int32_t DataBits = 0; // data bits minus 5
@@ -18,6 +17,7 @@ struct CommunicationSettings {
     std::int32_t StopBits = 0; // 0 one stop bit, anything else two
     std::int32_t Timeout = 0;  // milliseconds added to the read time-out of every request
     std::int32_t Address = 0;  // Modbus slave address
+    bool BlockRead = true;     // read runs of consecutive registers in one request where allowed
 
     bool operator==(const CommunicationSettings&) const = default;
 };
@@ -26,8 +26,9 @@ struct CommunicationSettings {
 // only.
 namespace CConfigurationController {
 
-// The port name is kept in a 20-byte field with its terminating zero.
-inline constexpr qsizetype MaxPortLength = 19;
+// Longer port names are refused when the port is to be opened. The settings keep them whole:
+// a name cut short would open another port, and saving would overwrite the user's setting.
+inline constexpr qsizetype MaxPortLength = 255;
 
 // Reads default.ini from the per-user folder, or from the program's folder when the per-user
 // file is missing or unreadable; missing keys and values that are not integers take the
@@ -39,7 +40,6 @@ void LoadSettings();
 bool SaveSettings();
 
 CommunicationSettings GetCommunicationSettings();
-// The port name is cut at MaxPortLength characters, each reduced to its low 8 bits.
 void SetCommunicationSettings(const CommunicationSettings& settings);
 
 // Unwritten edits when a screen is left: 0 write, 1 drop, 2 ask.

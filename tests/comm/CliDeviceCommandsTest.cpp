@@ -99,8 +99,10 @@ TEST_F(CliDeviceCommandsTest, FailuresGiveTheirExitStatus) {
          description + QStringList{QStringLiteral("HR_SPA1")}, 1},
         {"another address", QStringLiteral("read"),
          description + QStringList{QStringLiteral("IR_PV")}, 4, 3},
+        // Refused before anything is sent, as the program refuses it: a port not opened.
         {"an address out of range", QStringLiteral("read"),
-         description + QStringList{QStringLiteral("IR_PV")}, 1, 256},
+         description + QStringList{QStringLiteral("IR_PV")}, 2, 256},
+        {"the broadcast address", QStringLiteral("recognise"), {}, 2, 0},
         {"no device answers the search", QStringLiteral("recognise"), {}, 4, 3},
         {"no descriptions to search with",
          QStringLiteral("recognise"),
@@ -116,6 +118,25 @@ TEST_F(CliDeviceCommandsTest, FailuresGiveTheirExitStatus) {
     }
     EXPECT_EQ(simulator_->Bus().Devices().front().Registers.at(201), 0)
         << "the value that does not fit was not sent";
+}
+
+TEST_F(CliDeviceCommandsTest, TraceShowsEveryFrameWithItsVerdict) {
+    const QStringList description{QStringLiteral("--description"), kDescription,
+                                  QStringLiteral("--trace")};
+    Finished run = Cli(QStringLiteral("read"), description + QStringList{QStringLiteral("IR_PV")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QStringList lines = run.Errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.Errors.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(" > 11 03 00 0a 00 01 ")) &&
+                lines[0].endsWith(QStringLiteral("sent")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" < 11 03 02 ff f6 ")) &&
+                lines[1].contains(QStringLiteral("accepted after ")))
+        << lines[1].toStdString();
+
+    run = Cli(QStringLiteral("read"), description + QStringList{QStringLiteral("IR_PV")}, 3);
+    EXPECT_EQ(run.ExitCode, 4);
+    EXPECT_EQ(run.Errors.count(QStringLiteral("time-out")), 3) << run.Errors.toStdString();
 }
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(ControllerTest, WritesAndCachesEveryValueOfTheList) {
     EXPECT_EQ(DeviceRegister(kValueAddress), 0x9C40);
     EXPECT_EQ(Cached("HR_VALUE"), 40000);
     EXPECT_EQ(Cached("VR_PAIR"), 56781234) << "virtual registers send nothing but are cached";
-    EXPECT_EQ(simulator_->FramesReceived(), 1);
+    EXPECT_EQ(simulator_->FramesReceived(), 1 + 1) << "the write, after the read that tells "
+                                                      "whether the line echoes";
     EXPECT_EQ(log_.Lines(), Texts({"-", "#102", "#95", "#96", "#97", "#98", "#109HR_VALUE#11040000",
                                    "#11140000. #1120", "#99", "#100", "#105"}));
 }
@@ -179,7 +180,122 @@ TEST_F(ControllerTest, FailedWriteCachesNothing) {
     EXPECT_EQ(WriteRegisters(Ids({"HR_VALUE", "HR_GAP"}), {5, 6}), ResultWriteFailed);
     EXPECT_EQ(DeviceRegister(kValueAddress), 5) << "written before the failure";
     EXPECT_EQ(Cached("HR_VALUE"), NoValue);
-    EXPECT_EQ(simulator_->FramesReceived(), 1 + 3);
+    EXPECT_EQ(simulator_->FramesReceived(), 1 + 1 + 3) << "echo read, first write, three tries";
+}
+
+// An address cut to its low byte would reach another device (257 is 1) or all of them (256 is
+// the broadcast address); a port name cut short would open another port.
+TEST_F(ControllerTest, SettingsTheLineCannotTakeSendNothing) {
+    Serve();
+    struct Row {
+        const char* Name;
+        int Address;
+        QString Port;
+        QString LogLine;
+    };
+    const QString port = simulator_->PortPath();
+    const QString longPort = QStringLiteral("/dev/serial/by-id/") + QString(240, QLatin1Char('x'));
+    const std::vector<Row> rows{
+        {"broadcast", 0, port, QStringLiteral("#3500")},
+        {"reserved", 248, port, QStringLiteral("#350248")},
+        {"256 would broadcast", 256, port, QStringLiteral("#350256")},
+        {"257 would reach device 1", 257, port, QStringLiteral("#350257")},
+        {"negative", -1, port, QStringLiteral("#350-1")},
+        {"port name too long", 1, longPort, QStringLiteral("#351")},
+    };
+    for (const Row& row : rows) {
+        UseLine(row.Port, row.Address, kTimeoutMs);
+        for (const bool write : {false, true}) {
+            log_.Clear();
+            const int result =
+                write ? WriteRegisters(Ids({"HR_VALUE"}), {5}) : ReadRegisters(Ids({"HR_VALUE"}));
+            EXPECT_EQ(result, ResultPortNotOpened) << row.Name;
+            EXPECT_EQ(log_.Lines().back(), row.LogLine) << row.Name;
+        }
+        EXPECT_EQ(ReadDevicePassword(), 0) << row.Name;
+    }
+    EXPECT_EQ(simulator_->FramesReceived(), 0);
+    EXPECT_EQ(DeviceRegister(kValueAddress), kValue);
+
+    UseLine(port, 247, kTimeoutMs);
+    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE"})), ResultReadFailed) << "247 is sent, to nobody";
+    UseLine(QStringLiteral("/no-such-folder/") + QString(239, QLatin1Char('x')), 1);
+    log_.Clear();
+    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE"})), ResultPortNotOpened);
+    EXPECT_EQ(log_.Lines().back(), QStringLiteral("#97")) << "255 characters are tried";
+}
+
+// The test device with registers at 11, 12 and 14 besides the one at 10, and its Modbus entry.
+Device DeviceWithNeighbours(bool allowsMultipleRead, bool with11 = true) {
+    Device device = ControllerTestDevice();
+    for (const auto& [name, address] : {std::pair{"HR_R11", 11}, {"HR_R12", 12}, {"HR_R14", 14}}) {
+        if (with11 || address != 11) {
+            device = WithPhysicalRegister(device, QString::fromLatin1(name),
+                                          static_cast<std::uint16_t>(address));
+        }
+    }
+    device.Communication.SupportedProtocols = MakeSharedList<ProtocolParameters>(
+        {std::make_shared<const ModbusRTUParameters>(3, 6, allowsMultipleRead, false)});
+    return device;
+}
+
+class RunsTest : public ControllerTest {
+protected:
+    // Serves `served`, makes `current` the current device, sets BLOCKREAD.
+    void ServeDevice(const Device& served, const Device& current, bool blockRead = true) {
+        simulator_ = std::make_unique<DeviceSimulator>(
+            SimulatedBus(served,
+                         {{QStringLiteral("HR_VALUE"), kValue}, {QStringLiteral("HR_R12"), 12}}, 1,
+                         1),
+            LineFaults{});
+        simulator_->Start();
+        UseLine(simulator_->PortPath(), 1, kTimeoutMs);
+        CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+        settings.BlockRead = blockRead;
+        CConfigurationController::SetCommunicationSettings(settings);
+        CConfigurationController::SetCurrentDevice(current);
+        log_.Clear();
+    }
+};
+
+TEST_F(RunsTest, RunsOfConsecutiveRegistersAreReadWithOneRequest) {
+    struct Row {
+        const char* Name;
+        bool AllowsMultipleRead;
+        bool BlockRead;
+        int Frames;
+    };
+    const std::vector<Row> rows{
+        {"10 to 12 in one request, 14 alone", true, true, 1 + 1},
+        {"not allowed by the description", false, true, 4},
+        {"turned off in the settings", true, false, 4},
+    };
+    for (const Row& row : rows) {
+        const Device device = DeviceWithNeighbours(row.AllowsMultipleRead);
+        ServeDevice(device, device, row.BlockRead);
+        EXPECT_EQ(ReadRegisters(Ids({"HR_R12", "HR_VALUE", "HR_R11", "HR_R14"})), ResultDone)
+            << row.Name;
+        EXPECT_EQ(Cached("HR_VALUE"), kValue) << row.Name;
+        EXPECT_EQ(Cached("HR_R12"), 12) << row.Name;
+        EXPECT_EQ(Cached("HR_R11"), 0) << row.Name;
+        EXPECT_EQ(simulator_->FramesReceived(), row.Frames) << row.Name;
+        EXPECT_EQ(log_.Lines().mid(6, 8),
+                  Texts({"#106HR_R12", "#10712. #1080", "#106HR_VALUE", "#1071234. #1080",
+                         "#106HR_R11", "#1070. #1080", "#106HR_R14", "#1070. #1080"}))
+            << row.Name << ": logged per register in list order";
+    }
+}
+
+TEST_F(RunsTest, ARefusedRunIsReadRegisterByRegister) {
+    // The device lacks 11 and refuses the run 10..12; 10 and 12 are then read alone.
+    ServeDevice(DeviceWithNeighbours(true, false), DeviceWithNeighbours(true));
+    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_R12"})), ResultDone) << "no run: 11 not asked";
+    EXPECT_EQ(simulator_->FramesReceived(), 2);
+    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_R11", "HR_R12"})), ResultReadFailed);
+    EXPECT_EQ(simulator_->FramesReceived(), 2 + 3 + 1 + 3)
+        << "the run three times, 10 alone, 11 three times; 12 never";
+    EXPECT_EQ(log_.Lines().mid(log_.Lines().size() - 5),
+              Texts({"#106HR_VALUE", "#1071234. #1080", "#106HR_R11", "#1070. #1081", "#99"}));
 }
 
 TEST_F(ControllerTest, SimulatorStoppedInTheMiddleOfARead) {
@@ -246,10 +362,10 @@ INSTANTIATE_TEST_SUITE_P(
                  ResultReadFailed, 3},
         LineCase{"PartialFrame", [](const QByteArray& r, int) { return GoodReply(r).first(4); },
                  ResultReadFailed, 3},
-        // Where the reply ends cannot be told any more; its CRC is taken from the wrong bytes.
+        // The read ends with the reply; what follows it is no business of this request.
         LineCase{"BytesAfterTheReply",
                  [](const QByteArray& r, int) { return GoodReply(r) + QByteArray(2, '\0'); },
-                 ResultReadFailed, 3},
+                 ResultDone, 1},
         LineCase{"ExceptionReply",
                  [](const QByteArray& r, int) {
                      return ModbusFrames::WithCrc(QByteArray(r.first(1)) + "\x83\x02");
@@ -284,13 +400,15 @@ protected:
     std::uint16_t Slave() const { return static_cast<std::uint16_t>(GetParam()); }
 };
 
+// A read of the first register written goes first: it tells whether the line echoes, which a
+// write's reply, a copy of its request, cannot tell.
 TEST_P(PasswordTest, WritingThePersonalizationRegisterSendsThreeRequests) {
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), GetParam());
     EXPECT_EQ(WriteRegisters(Ids({"HR_PASC"}), {1111}), ResultDone);
     EXPECT_EQ(Hex(peer.Requests()),
-              Hex({BuildRequest(Slave(), 71, 30, 4862), BuildRequest(Slave(), 71, 345, 1111),
-                   BuildRequest(Slave(), 6, 31, 1111)}));
+              Hex({BuildRequest(Slave(), 3, 30, 1), BuildRequest(Slave(), 71, 30, 4862),
+                   BuildRequest(Slave(), 71, 345, 1111), BuildRequest(Slave(), 6, 31, 1111)}));
     EXPECT_EQ(CConfigurationController::GetPassword(), QStringLiteral("1111"));
     EXPECT_EQ(Cached("HR_PASC"), 1111);
 }
@@ -318,8 +436,8 @@ TEST_P(PasswordTest, FailedPasswordChangeKeepsTheOldPassword) {
     };
     const std::vector<Row> rows{
         {"no stored password", QString(), 0, 0},
-        {"no answer to the authentication", QStringLiteral("4862"), 0, 3},
-        {"no answer to the new password", QStringLiteral("4862"), 1, 1 + 3},
+        {"no answer to the authentication", QStringLiteral("4862"), 1, 1 + 3},
+        {"no answer to the new password", QStringLiteral("4862"), 2, 1 + 1 + 3},
     };
     for (const Row& row : rows) {
         ScriptedPeer peer([&row](const QByteArray& r, int index) {
@@ -378,7 +496,7 @@ TEST(CommandCodesTest, FirstModbusEntryGivesTheCommands) {
         EXPECT_EQ(WriteCommandOf(device), row.Write) << row.Name;
     }
 
-    // Every transfer takes them, whatever the description allows for multiple transfers.
+    // Every transfer takes them; the read that tells whether the line echoes is always a 3.
     Device device = ControllerTestDevice();
     device.Communication.SupportedProtocols = MakeSharedList(rows[2].Protocols);
     CConfigurationController::SetCurrentDevice(device);
@@ -386,9 +504,10 @@ TEST(CommandCodesTest, FirstModbusEntryGivesTheCommands) {
     UseLine(peer.PortPath(), 9);
     EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_ID"})), ResultDone);
     EXPECT_EQ(WriteRegisters(Ids({"HR_VALUE"}), {-1}), ResultDone);
-    EXPECT_EQ(Hex(peer.Requests()),
-              Hex({BuildRequest(9, 4, kValueAddress, 1), BuildRequest(9, 4, 0, 1),
-                   BuildRequest(9, 71, kValueAddress, 0xFFFF)}));
+    EXPECT_EQ(
+        Hex(peer.Requests()),
+        Hex({BuildRequest(9, 4, kValueAddress, 1), BuildRequest(9, 4, 0, 1),
+             BuildRequest(9, 3, kValueAddress, 1), BuildRequest(9, 71, kValueAddress, 0xFFFF)}));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTextCount = 120;
+constexpr int kTextCount = 352;
 constexpr std::int32_t kLanguage = 1;
 
 } // namespace

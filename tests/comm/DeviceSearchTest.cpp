@@ -175,8 +175,17 @@ TEST_F(DeviceSearchTest, CommunicationFailureEndsTheSearchAtTheFirstCandidate) {
                              {TextSearching, 3},
                              {TextCommunicationFailed, 100}}));
 
-    // A device at another address stays silent.
+    // An address no device may have is not sent at all, and the search says so.
     Serve();
+    steps_.clear();
+    UseLine(simulator_->PortPath(), 256);
+    outcome = Search();
+    EXPECT_EQ(outcome.TextNumber, TextAddressOutOfRange);
+    EXPECT_EQ(outcome.ResultCode, CCommunicationController::ResultPortNotOpened);
+    EXPECT_EQ(steps_.back(), (std::pair{TextAddressOutOfRange, 100}));
+    EXPECT_EQ(simulator_->FramesReceived(), 0);
+
+    // A device at another address stays silent.
     UseLine(simulator_->PortPath(), 9);
     outcome = Search();
     EXPECT_EQ(outcome.TextNumber, TextCommunicationFailed);

@@ -106,45 +106,55 @@ TEST(ModbusFramesTest, ExpectedReplyLengthsAndBufferElements) {
     }
 }
 
-TEST(ModbusFramesTest, ReplyIsTheLastBytesReceived) {
-    const QByteArray request = BuildRequest(1, 3, 0, 1);
-    const QByteArray reply = Bytes({0x01, 0x03, 0x02, 0x12, 0x34, 0xB5, 0x33});
+TEST(ModbusFramesTest, HeadOfWhatArrivedAfterARequest) {
+    const QByteArray read = BuildRequest(1, 3, 10, 1);
+    const QByteArray reply = WithCrc(Bytes({0x01, 0x03, 0x02, 0x04, 0xD2}));
+    const QByteArray write = BuildRequest(1, 6, 20, 7);
+    const QByteArray userWrite = BuildRequest(1, 71, 345, 9);
     struct Row {
+        const char* Name;
+        QByteArray Request;
         QByteArray Received;
-        std::optional<QByteArray> Reply;
+        bool EchoAhead;
+        FrameKind Kind;
+        qsizetype Length;
     };
     const std::vector<Row> rows{
-        {reply, reply},
-        {request + reply, reply},       // echo of the request ahead of the reply
-        {Bytes({0x00}) + reply, reply}, // a stray byte
-        {reply.first(6), std::nullopt}, // short
-        {Bytes({0x01, 0x83, 0x02, 0xC0, 0xF1}), std::nullopt}, // exception reply: short as well
-        {QByteArray(), std::nullopt},
+        {"nothing yet", read, QByteArray(), true, FrameKind::Incomplete, 0},
+        {"the reply", read, reply + Bytes({0x55}), true, FrameKind::Reply, 7},
+        {"the reply, still arriving", read, reply.first(6), false, FrameKind::Incomplete, 0},
+        {"the echo", read, read + reply, true, FrameKind::Echo, 8},
+        {"part of the echo", read, read.first(5), true, FrameKind::Incomplete, 0},
+        {"a copy where no echo is expected", read, read, false, FrameKind::Noise, 1},
+        {"exception", read, WithCrc(Bytes({0x01, 0x83, 0x02})), true, FrameKind::Exception, 5},
+        {"exception, damaged", read, Bytes({0x01, 0x83, 0x02, 0, 0}), true, FrameKind::BadCrc, 5},
+        {"exception, still arriving", read, Bytes({0x01, 0x83, 0x02}), true, FrameKind::Incomplete,
+         0},
+        {"the reply, damaged", read, Bytes({0x01, 0x03, 0x02, 0x04, 0xD2, 0, 0}), true,
+         FrameKind::BadCrc, 7},
+        {"another slave", read, WithCrc(Bytes({0x02, 0x03, 0x02, 0x04, 0xD2})), true,
+         FrameKind::Stale, 7},
+        {"another function", read, WithCrc(Bytes({0x01, 0x04, 0x02, 0x04, 0xD2})), true,
+         FrameKind::Stale, 7},
+        {"another byte count", read, WithCrc(Bytes({0x01, 0x03, 0x04, 0, 1, 0, 2})), true,
+         FrameKind::Stale, 9},
+        {"another slave's exception", read, WithCrc(Bytes({0x02, 0x83, 0x02})), true,
+         FrameKind::Stale, 5},
+        {"a stray byte", read, Bytes({0x00}) + reply, true, FrameKind::Noise, 1},
+        {"a byte count of noise", read, Bytes({0x01, 0x03, 0x7F, 0x00}), true, FrameKind::Noise, 1},
+        {"write: the echo", write, write + write, true, FrameKind::Echo, 8},
+        {"write: the reply once the echo is in", write, write, false, FrameKind::Reply, 8},
+        {"write: another value", write, BuildRequest(1, 6, 20, 8), false, FrameKind::Stale, 8},
+        {"write: another register", write, BuildRequest(1, 6, 21, 7), false, FrameKind::Stale, 8},
+        {"71: taken on its length", userWrite, BuildRequest(1, 71, 345, 0), false, FrameKind::Reply,
+         8},
+        {"coils: packed byte count", BuildRequest(1, 1, 0, 10),
+         WithCrc(Bytes({0x01, 0x01, 0x02, 0xCD, 0x01})), true, FrameKind::Reply, 7},
     };
     for (const Row& row : rows) {
-        const auto found = ReplyWithin(row.Received, 7);
-        ASSERT_EQ(found.has_value(), row.Reply.has_value()) << row.Received.toHex().constData();
-        if (found) {
-            EXPECT_EQ(found->toByteArray(), *row.Reply);
-        }
-    }
-}
-
-TEST(ModbusFramesTest, ExceptionRepliesByTheirFunctionCode) {
-    struct Row {
-        QByteArray Reply;
-        bool Exception;
-    };
-    const std::vector<Row> rows{
-        {WithCrc(Bytes({0x01, 0x83, 0x02})), true},
-        {WithCrc(Bytes({0x01, 0xC6, 0x02})), true}, // 70 with bit 7
-        {WithCrc(Bytes({0x01, 0x03, 0x00})), false},
-        {WithCrc(Bytes({0x01, 0x46, 0x02, 0x00, 0x01})), false},
-        {Bytes({0x83}), false}, // no function code yet
-        {QByteArray(), false},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(IsExceptionReply(row.Reply), row.Exception) << row.Reply.toHex(' ').constData();
+        const HeadFrame head = ClassifyHead(row.Received, row.Request, row.EchoAhead);
+        EXPECT_EQ(head.Kind, row.Kind) << row.Name;
+        EXPECT_EQ(head.Length, row.Length) << row.Name;
     }
 }
 

@@ -197,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             .Name = "CorruptedReply", .Faults = {.CorruptEvery = 2}, .Requests = 2, .Frames = 3},
         FaultCase{.Name = "SlowDevice", .Faults = {.DelayMs = 30}},
+        // The echo and the reply are two events: silence after the echo ends nothing.
+        FaultCase{.Name = "EchoThenSlowDevice", .Faults = {.Echo = true, .DelayMs = 30}},
+        FaultCase{.Name = "EchoThenSlowDeviceAt9600",
+                  .Faults = {.Echo = true, .DelayMs = 100, .WireTiming = true},
+                  .BaudRateIndex = 3},
         FaultCase{.Name = "WireTimingAt19200", .Faults = {.WireTiming = true}, .BaudRateIndex = 4},
         // A custom rate; paced at it, bytes would come closer than the scheduler can keep.
         FaultCase{.Name = "At256000", .BaudRateIndex = 8}),
@@ -204,29 +209,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     TriedThreeTimes, MasterThroughFaults,
-    ::testing::Values(
-        FaultCase{
-            .Name = "ExceptionReply", .Address = 99, .Error = LastError::NoReply, .Frames = 3},
-        // The echo's tail and the five exception bytes make up a reply of the expected length.
-        FaultCase{.Name = "ExceptionReplyWithEcho",
-                  .Faults = {.Echo = true},
-                  .Address = 99,
-                  .Error = LastError::CrcMismatch,
-                  .Frames = 3},
-        FaultCase{.Name = "CorruptedReplies",
-                  .Faults = {.CorruptEvery = 1},
-                  .Error = LastError::CrcMismatch,
-                  .Frames = 3},
-        FaultCase{.Name = "OtherSlave",
-                  .Slave = 2,
-                  .ExtraReplyTime = kImpatientMs,
-                  .Error = LastError::NoReply,
-                  .Frames = 3},
-        FaultCase{.Name = "DroppedReplies",
-                  .Faults = {.DropEvery = 1},
-                  .ExtraReplyTime = kImpatientMs,
-                  .Error = LastError::NoReply,
-                  .Frames = 3}),
+    ::testing::Values(FaultCase{.Name = "ExceptionReply",
+                                .Address = 99,
+                                .Error = LastError::Exception,
+                                .Frames = 3},
+                      // The echo's tail and the five exception bytes would make up a reply of the
+                      // expected length for a master that only counted bytes.
+                      FaultCase{.Name = "ExceptionReplyWithEcho",
+                                .Faults = {.Echo = true},
+                                .Address = 99,
+                                .Error = LastError::Exception,
+                                .Frames = 3},
+                      FaultCase{.Name = "CorruptedReplies",
+                                .Faults = {.CorruptEvery = 1},
+                                .Error = LastError::CrcMismatch,
+                                .Frames = 3},
+                      FaultCase{.Name = "OtherSlave",
+                                .Slave = 2,
+                                .ExtraReplyTime = kImpatientMs,
+                                .Error = LastError::NoReply,
+                                .Frames = 3},
+                      FaultCase{.Name = "DroppedReplies",
+                                .Faults = {.DropEvery = 1},
+                                .ExtraReplyTime = kImpatientMs,
+                                .Error = LastError::NoReply,
+                                .Frames = 3}),
     FaultName);
 
 // A read of no registers expects five bytes, as long as an exception reply.
@@ -238,21 +245,22 @@ TEST_F(MasterOnSimulator, ExceptionReplyOfFullLengthFails) {
         std::array<std::int16_t, 1> buffer{99};
         EXPECT_EQ(master_.Request(1, function, buffer, 0, kValueRegister), ModbusMaster::kFailed)
             << "function " << function;
-        EXPECT_EQ(master_.GetLastError(), LastError::NoReply);
+        EXPECT_EQ(master_.GetLastError(), LastError::Exception);
         EXPECT_EQ(buffer[0], 99) << "nothing unpacked";
         EXPECT_TRUE(simulator_->WaitForFrames(framesBefore + 3, 5s));
         EXPECT_EQ(simulator_->FramesReceived(), framesBefore + 3) << "tried three times";
     }
 }
 
-TEST_F(MasterOnSimulator, SilenceCostsThreeTotalTimeOuts) {
+TEST_F(MasterOnSimulator, SilenceCostsThreeTotalTimeOutsAndTheQuietAfterEach) {
     Serve();
     ASSERT_EQ(Open(kImpatientMs), ModbusMaster::kOpened);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(ReadOne(9, kValueRegister));
-    // Each attempt waits 2 ms x 15 bytes + 2 ms + the extra reply time.
-    const qint64 expectedMs = 3 * (2 * 15 + 2 + kImpatientMs);
+    // Each attempt waits 2 ms x 15 bytes + 2 ms + the extra reply time, and the line must then
+    // stay quiet as long before anything else is sent.
+    const qint64 expectedMs = 2 * 3 * (2 * 15 + 2 + kImpatientMs);
     EXPECT_GE(clock.elapsed(), expectedMs);
     EXPECT_LT(clock.elapsed(), expectedMs + 1000);
 }
@@ -270,6 +278,46 @@ TEST_F(MasterOnSimulator, WireTimingPacesAtTheBaudRateTheMasterSet) {
         // With the echo ahead, the read ends on its byte count instead of the long interval.
         EXPECT_EQ(ReadOne(1, kValueRegister), kValue);
         EXPECT_GE(clock.elapsed(), row.MinimumMs) << "baud-rate index " << row.BaudRateIndex;
+        EXPECT_EQ(master_.Close(), ModbusMaster::kDone);
+    }
+}
+
+// Behind a converter that echoes, a write's reply and its echo are the same bytes: only a second
+// copy confirms the write. Whether the line echoes is learnt before the first write.
+TEST_F(MasterOnSimulator, WritesAreConfirmedByTheDeviceNotByTheEcho) {
+    constexpr std::uint16_t kAddressRegister = 20;
+    struct Row {
+        const char* Name;
+        bool Echo;
+        std::uint16_t Slave;
+        std::uint16_t Address;
+        std::int16_t Value;
+        int Result;
+        LastError Error;
+    };
+    const std::vector<Row> rows{
+        {"written", false, 1, kValueRegister, 55, ModbusMaster::kDone, LastError::None},
+        {"written behind an echo", true, 1, kValueRegister, 55, ModbusMaster::kDone,
+         LastError::None},
+        {"refused", false, 1, kAddressRegister, 0, ModbusMaster::kFailed, LastError::Exception},
+        {"refused behind an echo", true, 1, kAddressRegister, 0, ModbusMaster::kFailed,
+         LastError::Exception},
+        {"no such slave behind an echo", true, 9, kValueRegister, 55, ModbusMaster::kFailed,
+         LastError::NoReply},
+    };
+    for (const Row& row : rows) {
+        Serve({.Echo = row.Echo});
+        ASSERT_EQ(Open(kImpatientMs), ModbusMaster::kOpened);
+        EXPECT_EQ(WriteOne(row.Slave, row.Address, row.Value), row.Result) << row.Name;
+        EXPECT_EQ(master_.GetLastError(), row.Error) << row.Name;
+        EXPECT_EQ(master_.GetLineEcho(),
+                  row.Echo ? ModbusMaster::LineEcho::Echoes : ModbusMaster::LineEcho::Silent)
+            << row.Name;
+        const SimulatedDevice device = simulator_->Bus().Devices().front();
+        EXPECT_EQ(device.Registers.at(kValueRegister),
+                  row.Result == ModbusMaster::kDone ? row.Value : kValue)
+            << row.Name;
+        EXPECT_EQ(device.Registers.at(kAddressRegister), 1) << row.Name;
         EXPECT_EQ(master_.Close(), ModbusMaster::kDone);
     }
 }

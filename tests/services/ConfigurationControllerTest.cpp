@@ -130,19 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "[COMMUNICATION]\nBAUDRATE=6\n",
                  {"", 6, 3, 2, 1, 300, 1, 2, 1, 1}},
         LoadCase{"EmptyUserFileStillWins", kFullFile, "", kDefaults},
-        LoadCase{"PortCutTo19",
-                 "[COMMUNICATION]\nPORT=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n",
-                 nullptr,
-                 {"ABCDEFGHIJKLMNOPQRS", 7, 3, 2, 1, 300, 1, 2, 1, 1}},
+        // Names are kept whole, as written: a name cut or altered would open another port.
+        LoadCase{
+            "LongPortNameKeptWhole",
+            "[COMMUNICATION]\nPORT=/dev/serial/by-id/usb-Converter_RS485_A50285BI-if00-port0\n",
+            nullptr,
+            {"/dev/serial/by-id/usb-Converter_RS485_A50285BI-if00-port0", 7, 3, 2, 1, 300, 1, 2, 1,
+             1}},
         LoadCase{"PortOf19Kept",
                  nullptr,
                  "[COMMUNICATION]\nPORT=/dev/ttyUSB0123456\n",
                  {"/dev/ttyUSB0123456", 7, 3, 2, 1, 300, 1, 2, 1, 1}},
-        // U+03A9 keeps its low byte 0xA9; U+0100 has a zero low byte, which ends the name.
-        LoadCase{"PortKeepsLow8Bits",
+        LoadCase{"PortKeptAsWritten",
                  "[COMMUNICATION]\nPORT=C\xCE\xA9M\xC4\x80X\n",
                  nullptr,
-                 {"C\xC2\xA9M", 7, 3, 2, 1, 300, 1, 2, 1, 1}}),
+                 {"C\xCE\xA9M\xC4\x80X", 7, 3, 2, 1, 300, 1, 2, 1, 1}}),
     [](const testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsFolders, UnreadableUserFileFallsBackToTheProgramFile) {

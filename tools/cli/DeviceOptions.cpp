@@ -1,16 +1,30 @@
 #include "DeviceOptions.h"
 
 #include "comm/CCommunicationController.h"
+#include "comm/FrameTrace.h"
 #include "logic/ValueRepresentation.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
+
+#include <cstdio>
 
 namespace {
 
 // Eight data bits; a pseudo-terminal and every device of the family take no other.
 constexpr int kEightDataBits = 3;
-constexpr int kLowestAddress = 1;
-constexpr int kHighestAddress = 255;
+
+// Settings that are refused before the port is touched say so; the rest is the port's doing.
+QString PortNotOpenedMessage(const CommunicationSettings& settings) {
+    if (!CCommunicationController::IsSlaveAddress(settings.Address)) {
+        return QStringLiteral("the address %1 is outside 1 to 247: nothing was sent")
+            .arg(settings.Address);
+    }
+    if (settings.Port.size() > CConfigurationController::MaxPortLength) {
+        return QStringLiteral("the port name is longer than %1 characters: nothing was sent")
+            .arg(CConfigurationController::MaxPortLength);
+    }
+    return QStringLiteral("the serial port could not be opened");
+}
 
 } // namespace
 
@@ -24,17 +38,13 @@ void ApplyDeviceOptions(CliArguments& arguments) {
     settings.StopBits = arguments.TakeIntegerOption(QStringLiteral("--stop-bits-index"), 0);
     settings.Timeout = arguments.TakeIntegerOption(QStringLiteral("--timeout"), 300);
     const QString folder = arguments.TakeOption(QStringLiteral("--folder"));
+    if (arguments.TakeFlag(QStringLiteral("--trace"))) {
+        FrameTrace::SetSink([](const FrameTrace::Event& event) {
+            std::fprintf(stderr, "%s\n", FrameTrace::FormatEvent(event).toUtf8().constData());
+        });
+    }
     if (settings.Port.isEmpty()) {
         throw CliError(QStringLiteral("--port P is required"));
-    }
-    if (settings.Port.size() > CConfigurationController::MaxPortLength) {
-        throw CliError(QStringLiteral("--port takes at most %1 characters")
-                           .arg(CConfigurationController::MaxPortLength));
-    }
-    if (settings.Address < kLowestAddress || settings.Address > kHighestAddress) {
-        throw CliError(QStringLiteral("--address must be from %1 to %2")
-                           .arg(kLowestAddress)
-                           .arg(kHighestAddress));
     }
     if (settings.Timeout < 0) {
         throw CliError(QStringLiteral("--timeout must not be negative"));
@@ -61,7 +71,7 @@ void FailTransfer(int resultCode) {
     QString message;
     switch (resultCode) {
     case CCommunicationController::ResultPortNotOpened:
-        message = QStringLiteral("the serial port could not be opened");
+        message = PortNotOpenedMessage(CConfigurationController::GetCommunicationSettings());
         break;
     case CCommunicationController::ResultPortNotClosed:
         message = QStringLiteral("the serial port could not be closed");

@@ -14,7 +14,7 @@ int RunRecognise(CliArguments& arguments) {
     if (!arguments.Positional().isEmpty()) {
         throw CliError(QStringLiteral("usage: pandrel-cli recognise --port P [--address N] "
                                       "[--baud-index I] [--parity-index I] [--stop-bits-index I] "
-                                      "[--timeout MS] [--folder DIR]"));
+                                      "[--timeout MS] [--folder DIR] [--trace]"));
     }
     const DeviceSearch::Outcome outcome = RecogniseConnectedDevice();
 
@@ -31,6 +31,7 @@ int RunRecognise(CliArguments& arguments) {
     case DeviceSearch::TextRecognised:
         return 0;
     case DeviceSearch::TextCommunicationFailed:
+    case DeviceSearch::TextAddressOutOfRange:
         return outcome.ResultCode;
     default:
         return 1;

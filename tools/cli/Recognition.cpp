@@ -16,7 +16,8 @@ DeviceSearch::Outcome RecogniseConnectedDevice() {
 
 void RequireRecognisedDevice() {
     const DeviceSearch::Outcome outcome = RecogniseConnectedDevice();
-    if (outcome.TextNumber == DeviceSearch::TextCommunicationFailed) {
+    if (outcome.TextNumber == DeviceSearch::TextCommunicationFailed ||
+        outcome.TextNumber == DeviceSearch::TextAddressOutOfRange) {
         FailTransfer(outcome.ResultCode);
     }
     if (outcome.TextNumber != DeviceSearch::TextRecognised) {
