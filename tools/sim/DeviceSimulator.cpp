@@ -1,7 +1,11 @@
 #include "DeviceSimulator.h"
 
+#include "LineNoise.h"
 #include "LineSpeed.h"
 
+#include "comm/ModbusFrames.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -39,6 +43,13 @@ std::optional<qsizetype> RequestLength(const QByteArray& pending) {
     default:
         return std::nullopt;
     }
+}
+
+// `reply` as the slave at `address` would send it.
+QByteArray WithSlaveAddress(const QByteArray& reply, int address) {
+    QByteArray body = reply.chopped(2);
+    body[0] = static_cast<char>(address);
+    return ModbusFrames::WithCrc(body);
 }
 
 SimulatorError SystemError(const char* call) {
@@ -128,9 +139,17 @@ bool DeviceSimulator::WaitForFrames(int count, std::chrono::milliseconds timeout
 }
 
 void DeviceSimulator::Serve() {
-    QByteArray pending;
     for (;;) {
-        const long gapUs = pending.isEmpty() ? -1 : ReadLineSpeed(terminal_).FrameGapMicroseconds();
+        // Requests that queued while the device was busy are as complete as those just read.
+        for (auto length = RequestLength(pending_); length && pending_.size() >= *length;
+             length = RequestLength(pending_)) {
+            Handle(TakeRequest(*length));
+        }
+        if (pending_.size() > kMaxFrame) {
+            TakeRequest(pending_.size());
+        }
+        const long gapUs =
+            pending_.isEmpty() ? -1 : ReadLineSpeed(terminal_).FrameGapMicroseconds();
         const int ready = WaitFor(master_, POLLIN, gapUs);
         if (ready < 0) {
             return;
@@ -138,66 +157,128 @@ void DeviceSimulator::Serve() {
         if (ready == 0) {
             // Silence ends a frame: one whose length its function code does not tell is complete
             // now, a known one that is still short is lost.
-            if (!RequestLength(pending)) {
-                Handle(pending);
+            const Request request = TakeRequest(pending_.size());
+            if (!RequestLength(request.Frame)) {
+                Handle(request);
             }
-            pending.clear();
             continue;
         }
-        char chunk[512];
-        const ssize_t received = ::read(master_, chunk, sizeof chunk);
-        if (received < 0 && (errno == EAGAIN || errno == EINTR)) {
-            continue;
-        }
-        if (received <= 0) {
+        if (!Receive()) {
             return;
-        }
-        pending.append(chunk, received);
-        for (auto length = RequestLength(pending); length && pending.size() >= *length;
-             length = RequestLength(pending)) {
-            Handle(pending.first(*length));
-            pending.remove(0, *length);
-        }
-        if (pending.size() > kMaxFrame) {
-            pending.clear();
         }
     }
 }
 
-void DeviceSimulator::Handle(const QByteArray& frame) {
+bool DeviceSimulator::Receive() {
+    char chunk[512];
+    const ssize_t received = ::read(master_, chunk, sizeof chunk);
+    if (received < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return true;
+    }
+    if (received <= 0) {
+        return false;
+    }
+    pending_.append(chunk, received);
+    pendingReadAt_.insert(pendingReadAt_.end(), static_cast<std::size_t>(received), Clock::now());
+    return true;
+}
+
+DeviceSimulator::Request DeviceSimulator::TakeRequest(qsizetype length) {
+    Request request;
+    request.Frame = pending_.first(length);
+    request.Echoed = std::min(length, pendingEchoed_);
+    request.FirstRead = pendingReadAt_.front();
+    // On the wire the last byte comes a character time after the one before, however fast the
+    // terminal handed them over.
+    request.Arrival =
+        std::max<Clock::time_point>(pendingReadAt_[static_cast<std::size_t>(length - 1)],
+                                    request.FirstRead + CharacterTime() * length);
+    pending_.remove(0, length);
+    pendingReadAt_.erase(pendingReadAt_.begin(), pendingReadAt_.begin() + length);
+    pendingEchoed_ -= request.Echoed;
+    return request;
+}
+
+void DeviceSimulator::Handle(const Request& request) {
     std::optional<QByteArray> reply;
+    bool late = false;
+    QByteArray noise;
     {
         std::lock_guard lock(mutex_);
         ++frames_;
-        reply = bus_.Answer(frame);
+        reply = bus_.Answer(request.Frame);
         if (reply) {
             ++replies_;
-            if (faults_.DropEvery > 0 && replies_ % faults_.DropEvery == 0) {
+            const auto nth = [this](int every) { return every > 0 && replies_ % every == 0; };
+            if (faults_.ReplyFrom > 0) {
+                *reply = WithSlaveAddress(*reply, faults_.ReplyFrom);
+            }
+            if (nth(faults_.DropEvery)) {
                 reply.reset();
-            } else if (faults_.CorruptEvery > 0 && replies_ % faults_.CorruptEvery == 0) {
-                reply->back() = static_cast<char>(reply->back() ^ 0x01);
+            } else {
+                if (nth(faults_.CorruptEvery)) {
+                    reply->back() = static_cast<char>(reply->back() ^ 0x01);
+                }
+                late = nth(faults_.LateEvery);
+                if (nth(faults_.NoiseEvery)) {
+                    noise = LineNoise(request.Frame, *reply, noises_++);
+                }
             }
         }
     }
     framesChanged_.notify_all();
 
-    QByteArray out = faults_.Echo ? frame : QByteArray();
-    if (faults_.DelayMs > 0 || faults_.WireTiming) {
-        // The echo comes back while the request is still on the wire, before any reply.
-        if (!out.isEmpty() && !WriteAll(out, false)) {
-            return;
+    const QByteArray echo = faults_.Echo ? request.Frame.sliced(request.Echoed) : QByteArray();
+    const QByteArray answer = reply ? noise + *reply : QByteArray();
+    const Clock::time_point due =
+        request.Arrival + std::chrono::milliseconds(late ? faults_.LateMs : faults_.TurnaroundMs);
+    if (!faults_.WireTiming && faults_.DelayMs == 0 && due <= request.Arrival) {
+        // Echo and reply in one write: a client reading with a 1 ms interval must not see a gap.
+        if (!echo.isEmpty() || !answer.isEmpty()) {
+            WriteAll(echo + answer, Clock::now(), false);
         }
-        out.clear();
-        if (faults_.DelayMs > 0 && WaitFor(-1, 0, faults_.DelayMs * 1000L) != 0) {
-            return;
+        return;
+    }
+    // The echo comes back while the request is still on the wire, before any reply.
+    if (!echo.isEmpty() &&
+        !WriteAll(echo, request.FirstRead + CharacterTime() * request.Echoed, faults_.WireTiming)) {
+        return;
+    }
+    if (answer.isEmpty()) {
+        return;
+    }
+    if (faults_.DelayMs > 0 &&
+        !BusyUntil(Clock::now() + std::chrono::milliseconds(faults_.DelayMs))) {
+        return;
+    }
+    if (!BusyUntil(due)) {
+        return;
+    }
+    WriteAll(answer, std::max<Clock::time_point>(due, Clock::now()), faults_.WireTiming);
+}
+
+bool DeviceSimulator::BusyUntil(Clock::time_point deadline) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return true;
         }
-    }
-    if (reply) {
-        out += *reply;
-    }
-    // Echo and reply in one write: a client reading with a 1 ms interval must not see a gap.
-    if (!out.isEmpty()) {
-        WriteAll(out, faults_.WireTiming);
+        const int ready = WaitFor(master_, POLLIN, static_cast<long>(left.count()));
+        if (ready <= 0) {
+            return ready == 0;
+        }
+        if (!Receive()) {
+            return false;
+        }
+        if (faults_.Echo && pendingEchoed_ < pending_.size()) {
+            const auto first = static_cast<std::size_t>(pendingEchoed_);
+            if (!WriteAll(pending_.sliced(pendingEchoed_), pendingReadAt_[first],
+                          faults_.WireTiming)) {
+                return false;
+            }
+            pendingEchoed_ = pending_.size();
+        }
     }
 }
 
@@ -214,17 +295,15 @@ int DeviceSimulator::WaitFor(int fd, short events, long timeoutUs) const {
     return result == 0 ? 0 : 1;
 }
 
-bool DeviceSimulator::WriteAll(const QByteArray& bytes, bool paced) {
-    using Clock = std::chrono::steady_clock;
-    const std::chrono::microseconds characterTime(
-        paced ? ReadLineSpeed(terminal_).CharacterMicroseconds() : 0);
-    // Each paced byte is handed over when its last bit would have arrived.
-    Clock::time_point due = Clock::now() + characterTime;
+bool DeviceSimulator::WriteAll(const QByteArray& bytes, Clock::time_point start, bool paced) {
+    const std::chrono::microseconds characterTime =
+        paced ? CharacterTime() : std::chrono::microseconds{};
+    Clock::time_point due = start + characterTime;
     qsizetype written = 0;
     while (written < bytes.size()) {
         const auto early =
             std::chrono::duration_cast<std::chrono::microseconds>(due - Clock::now()).count();
-        if (paced && early > 0 && WaitFor(-1, 0, early) != 0) {
+        if (early > 0 && WaitFor(-1, 0, static_cast<long>(early)) != 0) {
             return false;
         }
         if (WaitFor(master_, POLLOUT, -1) < 0) {
@@ -242,4 +321,9 @@ bool DeviceSimulator::WriteAll(const QByteArray& bytes, bool paced) {
         }
     }
     return true;
+}
+
+std::chrono::microseconds DeviceSimulator::CharacterTime() const {
+    return std::chrono::microseconds(
+        faults_.WireTiming ? ReadLineSpeed(terminal_).CharacterMicroseconds() : 0);
 }

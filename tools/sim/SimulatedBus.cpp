@@ -16,11 +16,10 @@ constexpr std::uint8_t kIllegalDataValue = 3;
 
 // A read reply carries its byte count in one byte.
 constexpr std::uint16_t kMaxReadCount = 125;
-// Slave addresses a device may take; 0 is the broadcast address, which is not served.
-constexpr int kMinAddress = 1;
-constexpr int kMaxAddress = 247;
+using ModbusFrames::kHighestSlaveAddress;
+using ModbusFrames::kLowestSlaveAddress;
 // Every request served here is eight bytes long.
-constexpr qsizetype kRequestLength = 8;
+constexpr qsizetype kRequestLength = ModbusFrames::kRequestLength;
 
 std::uint16_t Word(QByteArrayView frame, qsizetype index) {
     return static_cast<std::uint16_t>((static_cast<std::uint8_t>(frame[index]) << 8) |
@@ -49,11 +48,11 @@ std::optional<std::uint16_t> AddressOf(const Device& description, const QString&
 
 SimulatedBus::SimulatedBus(const Device& description, const QHash<QString, std::uint16_t>& values,
                            int startAddress, int devices) {
-    if (startAddress < kMinAddress || startAddress > kMaxAddress) {
+    if (startAddress < kLowestSlaveAddress || startAddress > kHighestSlaveAddress) {
         throw SimulatorError(QStringLiteral("address %1 is outside %2..%3")
                                  .arg(startAddress)
-                                 .arg(kMinAddress)
-                                 .arg(kMaxAddress));
+                                 .arg(kLowestSlaveAddress)
+                                 .arg(kHighestSlaveAddress));
     }
     if (devices < 1) {
         throw SimulatorError(QStringLiteral("there must be at least one device"));
@@ -170,7 +169,7 @@ QByteArray SimulatedBus::Write(std::size_t deviceIndex, QByteArrayView frame) {
         return Exception(frame, kIllegalDataAddress);
     }
     const bool movesDevice = addressRegister_ == address && target != &device.Password;
-    if (movesDevice && (value < kMinAddress || value > kMaxAddress)) {
+    if (movesDevice && (value < kLowestSlaveAddress || value > kHighestSlaveAddress)) {
         return Exception(frame, kIllegalDataValue);
     }
     *target = value;

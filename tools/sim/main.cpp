@@ -1,6 +1,7 @@
 #include "DeviceSimulator.h"
 #include "RegisterValuesFile.h"
 
+#include "comm/ModbusFrames.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "descriptions/DescriptionError.h"
 
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -23,16 +25,21 @@ struct Options {
     LineFaults Faults;
 };
 
-int IntegerOption(const QCommandLineParser& parser, const QString& name, int fallback,
-                  int minimum) {
+int IntegerOption(const QCommandLineParser& parser, const QString& name, int fallback, int minimum,
+                  int maximum = std::numeric_limits<int>::max()) {
     if (!parser.isSet(name)) {
         return fallback;
     }
     bool valid = false;
     const int value = parser.value(name).toInt(&valid);
-    if (!valid || value < minimum) {
+    if (!valid || value < minimum || value > maximum) {
         throw SimulatorError(
-            QStringLiteral("--%1 needs a whole number of at least %2").arg(name).arg(minimum));
+            maximum == std::numeric_limits<int>::max()
+                ? QStringLiteral("--%1 needs a whole number of at least %2").arg(name).arg(minimum)
+                : QStringLiteral("--%1 needs a whole number from %2 to %3")
+                      .arg(name)
+                      .arg(minimum)
+                      .arg(maximum));
     }
     return value;
 }
@@ -54,11 +61,18 @@ Options ParseOptions(const QStringList& arguments) {
     valued("values", "INI file with raw register values in section [REGISTERS] (UID=RAW).", "FILE");
     valued("address", "Slave address of the device (1..247, default 1).", "N");
     valued("link", "Make PATH a symbolic link to the terminal.", "PATH");
-    flag("echo", "Repeat every request before answering.");
+    flag("echo", "Repeat every request at once, as a two-wire converter does.");
     valued("corrupt-every", "Flip a bit in every Nth reply.", "N");
     valued("drop-every", "Leave out every Nth reply.", "N");
     valued("delay-ms", "Wait N milliseconds before answering.", "N");
-    flag("wire-timing", "Pace reply bytes at the baud rate the client set.");
+    valued("turnaround-ms", "Answer N milliseconds after the request has arrived.", "N");
+    valued("late-every",
+           "Send every Nth reply --late-ms after its request arrived, serving nothing meanwhile.",
+           "N");
+    valued("late-ms", "How late --late-every replies come (default 1000).", "M");
+    valued("noise-every", "Put a few bytes of garbage ahead of every Nth reply.", "N");
+    valued("reply-from", "Answer with slave address N (1..247) instead of the device's own.", "N");
+    flag("wire-timing", "Pace echo and reply bytes at the baud rate the client set.");
     valued("devices",
            "K devices: each time the address register moves the device away from the "
            "start address, the next fresh device answers there.",
@@ -75,13 +89,23 @@ Options ParseOptions(const QStringList& arguments) {
     }
     options.Values = parser.value(QStringLiteral("values"));
     options.Link = parser.value(QStringLiteral("link"));
-    options.Address = IntegerOption(parser, QStringLiteral("address"), 1, 1);
+    options.Address =
+        IntegerOption(parser, QStringLiteral("address"), 1, ModbusFrames::kLowestSlaveAddress,
+                      ModbusFrames::kHighestSlaveAddress);
     options.Devices = IntegerOption(parser, QStringLiteral("devices"), 1, 1);
     options.Faults.Echo = parser.isSet(QStringLiteral("echo"));
     options.Faults.CorruptEvery = IntegerOption(parser, QStringLiteral("corrupt-every"), 0, 1);
     options.Faults.DropEvery = IntegerOption(parser, QStringLiteral("drop-every"), 0, 1);
     options.Faults.DelayMs = IntegerOption(parser, QStringLiteral("delay-ms"), 0, 0);
     options.Faults.WireTiming = parser.isSet(QStringLiteral("wire-timing"));
+    options.Faults.TurnaroundMs = IntegerOption(parser, QStringLiteral("turnaround-ms"), 0, 0);
+    options.Faults.LateEvery = IntegerOption(parser, QStringLiteral("late-every"), 0, 1);
+    options.Faults.LateMs =
+        IntegerOption(parser, QStringLiteral("late-ms"), options.Faults.LateMs, 0);
+    options.Faults.NoiseEvery = IntegerOption(parser, QStringLiteral("noise-every"), 0, 1);
+    options.Faults.ReplyFrom =
+        IntegerOption(parser, QStringLiteral("reply-from"), 0, ModbusFrames::kLowestSlaveAddress,
+                      ModbusFrames::kHighestSlaveAddress);
     return options;
 }
 
