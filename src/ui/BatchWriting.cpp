@@ -31,10 +31,12 @@ void StoreValues(const RegisterIdentificationList& registers,
     }
 }
 
-RegisterIdentificationList BatchRegistersOf(const RegisterIdentificationList& loaded) {
+RegisterIdentificationList BatchRegistersOf(const Device& device,
+                                            const RegisterIdentificationList& loaded) {
+    const QString& address = device.Registers.CommunicationRegisters.Address;
     RegisterIdentificationList offered;
     for (const RegisterIdentification& entry : ScreenLoading::DisplayableRegisters(loaded)) {
-        if (IsWritable(entry.uniqueIdentifier)) {
+        if (entry.uniqueIdentifier != address && IsWritable(entry.uniqueIdentifier)) {
             offered.push_back(entry);
         }
     }

@@ -31,8 +31,11 @@ struct BatchValues {
 void StoreValues(const RegisterIdentificationList& registers,
                  const std::vector<std::int64_t>& values);
 // The loaded registers the screen offers: those shown under the cached values, and of these the
-// writable ones, in the order of the file.
-RegisterIdentificationList BatchRegistersOf(const RegisterIdentificationList& loaded);
+// writable ones, in the order of the file. The address register of `device` is never among them,
+// whatever the file holds: written with the configuration it would move the device before the
+// rest of its values, and only the address asked for each device may move it.
+RegisterIdentificationList BatchRegistersOf(const Device& device,
+                                            const RegisterIdentificationList& loaded);
 // The editor rows of the registers, made as the configuration screen makes them, except that
 // the values of dynamic registers stay cached: nothing is read from the device here.
 std::vector<ScreenLoading::EditorRow> MakeBatchRows(const RegisterIdentificationList& registers);

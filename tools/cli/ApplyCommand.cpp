@@ -14,10 +14,11 @@
 
 // Recognises the device and writes the saved configuration FILE.cfg to it as the batch screen
 // writes it for one device of a series: the file's registers that are shown and writable, their
-// values as the screen shows them, checked first, then the components of virtual registers.
-// With --new-address N the device then moves to address N, as the screen moves every device of
-// the series, even after its configuration was refused or failed. --password P is the device
-// password the batch screen would ask for (the description's default password when absent).
+// values as the screen shows them, checked first, then the components of virtual registers. The
+// file's address register is not among them: the device stays where it is unless --new-address N
+// moves it to address N, as the screen moves every device of the series, even after its
+// configuration was refused or failed. --password P is the device password the batch screen
+// would ask for (the description's default password when absent).
 // Prints nothing on success; the exit status is that of the first failure.
 int RunApply(CliArguments& arguments) {
     ApplyDeviceOptions(arguments);
@@ -67,7 +68,8 @@ int RunApply(CliArguments& arguments) {
     CTranslationController::LoadLanguages();
     const ConfigurationFile::SavedConfiguration& saved = loaded.Configuration;
     BatchWriting::StoreValues(saved.Registers, saved.Values);
-    const RegisterIdentificationList registers = BatchWriting::BatchRegistersOf(saved.Registers);
+    const RegisterIdentificationList registers =
+        BatchWriting::BatchRegistersOf(device, saved.Registers);
     QStringList shown;
     for (const ScreenLoading::EditorRow& row : BatchWriting::MakeBatchRows(registers)) {
         shown << row.Value;
