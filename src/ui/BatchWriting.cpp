@@ -1,5 +1,6 @@
 #include "ui/BatchWriting.h"
 
+#include "comm/ModbusFrames.h"
 #include "descriptions/TextConversion.h"
 #include "logic/RegisterRules.h"
 #include "logic/RegisterValueCache.h"
@@ -93,7 +94,8 @@ bool HasPendingEdits(const BatchValues& values) {
 
 std::optional<int> ParseNewAddress(const QString& text) {
     const std::optional<std::int32_t> number = ParseInteger(text);
-    if (!number || *number < LowestAddress || *number > HighestAddress) {
+    if (!number || *number < ModbusFrames::kLowestSlaveAddress ||
+        *number > ModbusFrames::kHighestSlaveAddress) {
         return std::nullopt;
     }
     return *number;

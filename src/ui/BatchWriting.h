@@ -17,10 +17,6 @@
 // device of the series gets, and the address it moves to.
 namespace BatchWriting {
 
-// The addresses a device of the series may be given.
-inline constexpr int LowestAddress = 1;
-inline constexpr int HighestAddress = 255;
-
 // Registers with their raw values, parallel and in the same order.
 struct BatchValues {
     RegisterIdentificationList Registers;
@@ -53,7 +49,8 @@ ScreenWriting::WritePlan PlanBatchWrite(const BatchValues& values);
 // Whether some value differs from the cached value of its register.
 bool HasPendingEdits(const BatchValues& values);
 
-// The address typed into the address dialog, when it is a whole number a device may be given.
+// The address typed into the address dialog, when it is a slave address: neither broadcast nor
+// reserved, and not one that would wrap to broadcast in the address byte.
 std::optional<int> ParseNewAddress(const QString& text);
 // The write that moves the device to `address`: the description's address register alone.
 BatchValues PlanAddressWrite(const Device& device, int address);

@@ -1,5 +1,6 @@
 #include "ui/BatchWriting.h"
 #include "../firmware/TextPrinting.h"
+#include "comm/ModbusFrames.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "logic/RegisterValueCache.h"
 #include "services/ApplicationFolders.h"
@@ -49,11 +50,12 @@ struct AddressRow {
     std::optional<int> Address;
 };
 
-TEST(NewAddress, IsAWholeNumberFromOneTo255) {
+// 0 would be the broadcast address and 248 to 255 are reserved; 256 would wrap to broadcast.
+TEST(NewAddress, IsAWholeNumberFromOneTo247) {
     const std::vector<AddressRow> rows{
-        {"1", 1},    {"255", 255}, {"17", 17},          {"  9", 9}, {"$10", 16},
-        {"0", {}},   {"256", {}},  {"-1", {}},          {"", {}},   {"ten", {}},
-        {"12a", {}}, {"1.5", {}},  {"99999999999", {}},
+        {"1", 1},  {"247", 247}, {"17", 17},  {"  9", 9},  {"$10", 16},
+        {"0", {}}, {"248", {}},  {"255", {}}, {"256", {}}, {"-1", {}},
+        {"", {}},  {"ten", {}},  {"12a", {}}, {"1.5", {}}, {"99999999999", {}},
     };
     for (const AddressRow& row : rows) {
         EXPECT_EQ(ParseNewAddress(QString::fromLatin1(row.Text)), row.Address) << row.Text;
@@ -229,10 +231,10 @@ TEST_F(BatchDecisions, VirtualRegistersAreWrittenWithTheirComponentsUnchecked) {
 }
 
 TEST_F(BatchDecisions, TheNewAddressGoesToTheAddressRegisterAlone) {
-    const BatchValues write =
-        PlanAddressWrite(CConfigurationController::GetCurrentDevice(), HighestAddress);
+    const BatchValues write = PlanAddressWrite(CConfigurationController::GetCurrentDevice(),
+                                               ModbusFrames::kHighestSlaveAddress);
     EXPECT_EQ(Names(write.Registers), QStringList{QStringLiteral("HR_ADDR")});
-    EXPECT_EQ(write.Values, std::vector<std::int64_t>{255});
+    EXPECT_EQ(write.Values, std::vector<std::int64_t>{247});
 }
 
 } // namespace

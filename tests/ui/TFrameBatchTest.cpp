@@ -346,11 +346,16 @@ TEST_P(BatchSeriesEnd, EndsSilentlyWithoutWriting) {
     EXPECT_EQ(Devices().front().Address, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BatchSeriesEnd,
-    testing::Values(EndRow{"AddressZero", Accepted, "0"}, EndRow{"Address256", Accepted, "256"},
-                    EndRow{"Text", Accepted, "next"}, EndRow{"Cancelled", Refused, "5"}),
-    [](const testing::TestParamInfo<EndRow>& row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, BatchSeriesEnd,
+                         testing::Values(EndRow{"AddressZero", Accepted, "0"},
+                                         EndRow{"AddressReserved", Accepted, "248"},
+                                         EndRow{"AddressHighestByte", Accepted, "255"},
+                                         EndRow{"Address256", Accepted, "256"},
+                                         EndRow{"Text", Accepted, "next"},
+                                         EndRow{"Cancelled", Refused, "5"}),
+                         [](const testing::TestParamInfo<EndRow>& row) {
+                             return std::string(row.param.Name);
+                         });
 
 TEST_F(BatchScreen, EveryPressOfTheWriteButtonProposesAddressOne) {
     Open();
@@ -397,22 +402,28 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalRow{"NotConvertible", QStringLiteral("fast"), 71, ""}),
     [](const testing::TestParamInfo<RefusalRow>& row) { return std::string(row.param.Name); });
 
-TEST_F(BatchScreen, AnAddressTheDeviceRefusesIsReportedAndTheSeriesGoesOn) {
+// The dialog takes only addresses a device takes, so an address write fails only when the device
+// is gone: here it is unplugged while the refusal of its configuration is on screen.
+TEST_F(BatchScreen, AFailedAddressWriteIsReportedAndTheSeriesGoesOn) {
     TFrameBatch& batch = Open();
+    Edit(*batch.EditorScreen, "FILT", QStringLiteral("50.0 s"));
+    const QString refusal = Message(70, "HR_FILT", "500");
     PromptScript script;
-    // 255 is taken by the dialog; the simulated device, as a real one, stops at 247.
-    script.Answer(Accepted, QStringLiteral("255")).Answer(Accepted).Then([](const Prompt& prompt) {
-        return PromptAnswer{Accepted, prompt.Input};
-    });
-    script.Answer(Refused);
+    script.Answer(Accepted, QStringLiteral("7"))
+        .Then([this](const Prompt&) {
+            device_.Simulator().Stop();
+            return PromptAnswer{Accepted, {}};
+        })
+        .Answer(Accepted)
+        .Answer(Accepted)
+        .Answer(Refused);
     Write();
 
-    ExpectAsked(script, {AddressDialog(1), MessageBox(GetText(68)), NextDeviceQuestion(),
-                         AddressDialog(256)});
+    ExpectAsked(script, {AddressDialog(1), MessageBox(refusal), MessageBox(GetText(64)),
+                         NextDeviceQuestion(), AddressDialog(8)});
     ASSERT_EQ(Devices().size(), 1u);
     EXPECT_EQ(Devices().front().Address, 1);
-    EXPECT_EQ(Held(0, "HR_FILT"), 25) << "the configuration was written before the address";
-    EXPECT_TRUE(batch.MemoLog->toPlainText().contains(GetText(68)));
+    EXPECT_TRUE(batch.MemoLog->toPlainText().contains(GetText(64)));
 }
 
 struct PasswordRow {
@@ -589,6 +600,13 @@ INSTANTIATE_TEST_SUITE_P(
                              kSaved,
                              true,
                              {QStringLiteral("--new-address"), QStringLiteral("9")},
+                             1,
+                             1,
+                             false},
+                    ApplyRow{"AddressReserved",
+                             kSaved,
+                             false,
+                             {QStringLiteral("--new-address"), QStringLiteral("248")},
                              1,
                              1,
                              false},

@@ -3,6 +3,7 @@
 #include "Recognition.h"
 
 #include "comm/CCommunicationController.h"
+#include "comm/ModbusFrames.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
@@ -34,8 +35,8 @@ int RunApply(CliArguments& arguments) {
         newAddress = BatchWriting::ParseNewAddress(newAddressText);
         if (!newAddress) {
             throw CliError(QStringLiteral("--new-address must be a whole number from %1 to %2")
-                               .arg(BatchWriting::LowestAddress)
-                               .arg(BatchWriting::HighestAddress));
+                               .arg(ModbusFrames::kLowestSlaveAddress)
+                               .arg(ModbusFrames::kHighestSlaveAddress));
         }
     }
     const std::optional<IniFile> file = IniFile::Read(files.front());
