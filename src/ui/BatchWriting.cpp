@@ -1,5 +1,6 @@
 #include "ui/BatchWriting.h"
 
+#include "comm/ModbusFrames.h"
 #include "descriptions/TextConversion.h"
 #include "logic/RegisterRules.h"
 #include "logic/RegisterValueCache.h"
@@ -31,10 +32,12 @@ void StoreValues(const RegisterIdentificationList& registers,
     }
 }
 
-RegisterIdentificationList BatchRegistersOf(const RegisterIdentificationList& loaded) {
+RegisterIdentificationList BatchRegistersOf(const Device& device,
+                                            const RegisterIdentificationList& loaded) {
+    const QString& address = device.Registers.CommunicationRegisters.Address;
     RegisterIdentificationList offered;
     for (const RegisterIdentification& entry : ScreenLoading::DisplayableRegisters(loaded)) {
-        if (IsWritable(entry.uniqueIdentifier)) {
+        if (entry.uniqueIdentifier != address && IsWritable(entry.uniqueIdentifier)) {
             offered.push_back(entry);
         }
     }
@@ -91,7 +94,8 @@ bool HasPendingEdits(const BatchValues& values) {
 
 std::optional<int> ParseNewAddress(const QString& text) {
     const std::optional<std::int32_t> number = ParseInteger(text);
-    if (!number || *number < LowestAddress || *number > HighestAddress) {
+    if (!number || *number < ModbusFrames::kLowestSlaveAddress ||
+        *number > ModbusFrames::kHighestSlaveAddress) {
         return std::nullopt;
     }
     return *number;

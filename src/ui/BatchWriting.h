@@ -17,10 +17,6 @@
 // device of the series gets, and the address it moves to.
 namespace BatchWriting {
 
-// The addresses a device of the series may be given.
-inline constexpr int LowestAddress = 1;
-inline constexpr int HighestAddress = 255;
-
 // Registers with their raw values, parallel and in the same order.
 struct BatchValues {
     RegisterIdentificationList Registers;
@@ -31,8 +27,11 @@ struct BatchValues {
 void StoreValues(const RegisterIdentificationList& registers,
                  const std::vector<std::int64_t>& values);
 // The loaded registers the screen offers: those shown under the cached values, and of these the
-// writable ones, in the order of the file.
-RegisterIdentificationList BatchRegistersOf(const RegisterIdentificationList& loaded);
+// writable ones, in the order of the file. The address register of `device` is never among them,
+// whatever the file holds: written with the configuration it would move the device before the
+// rest of its values, and only the address asked for each device may move it.
+RegisterIdentificationList BatchRegistersOf(const Device& device,
+                                            const RegisterIdentificationList& loaded);
 // The editor rows of the registers, made as the configuration screen makes them, except that
 // the values of dynamic registers stay cached: nothing is read from the device here.
 std::vector<ScreenLoading::EditorRow> MakeBatchRows(const RegisterIdentificationList& registers);
@@ -50,7 +49,8 @@ ScreenWriting::WritePlan PlanBatchWrite(const BatchValues& values);
 // Whether some value differs from the cached value of its register.
 bool HasPendingEdits(const BatchValues& values);
 
-// The address typed into the address dialog, when it is a whole number a device may be given.
+// The address typed into the address dialog, when it is a slave address: neither broadcast nor
+// reserved, and not one that would wrap to broadcast in the address byte.
 std::optional<int> ParseNewAddress(const QString& text);
 // The write that moves the device to `address`: the description's address register alone.
 BatchValues PlanAddressWrite(const Device& device, int address);

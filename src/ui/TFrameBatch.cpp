@@ -152,7 +152,8 @@ void TFrameBatch::SetConfiguration(const RegisterIdentificationList& registers,
                                    const std::vector<std::int64_t>& values) {
     BatchWriting::StoreValues(registers, values);
     related_ = ScreenLoading::RelatedRegisters(registers);
-    batchRegisters_ = BatchWriting::BatchRegistersOf(registers);
+    batchRegisters_ =
+        BatchWriting::BatchRegistersOf(CConfigurationController::GetCurrentDevice(), registers);
     FillEditor(EditorScreen, *batchRegisters_);
     FillEditor(EditorRelated, related_);
 }

@@ -1,5 +1,6 @@
 #include "ui/BatchWriting.h"
 #include "../firmware/TextPrinting.h"
+#include "comm/ModbusFrames.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "logic/RegisterValueCache.h"
 #include "services/ApplicationFolders.h"
@@ -49,11 +50,12 @@ struct AddressRow {
     std::optional<int> Address;
 };
 
-TEST(NewAddress, IsAWholeNumberFromOneTo255) {
+// 0 would be the broadcast address and 248 to 255 are reserved; 256 would wrap to broadcast.
+TEST(NewAddress, IsAWholeNumberFromOneTo247) {
     const std::vector<AddressRow> rows{
-        {"1", 1},    {"255", 255}, {"17", 17},          {"  9", 9}, {"$10", 16},
-        {"0", {}},   {"256", {}},  {"-1", {}},          {"", {}},   {"ten", {}},
-        {"12a", {}}, {"1.5", {}},  {"99999999999", {}},
+        {"1", 1},  {"247", 247}, {"17", 17},  {"  9", 9},  {"$10", 16},
+        {"0", {}}, {"248", {}},  {"255", {}}, {"256", {}}, {"-1", {}},
+        {"", {}},  {"ten", {}},  {"12a", {}}, {"1.5", {}}, {"99999999999", {}},
     };
     for (const AddressRow& row : rows) {
         EXPECT_EQ(ParseNewAddress(QString::fromLatin1(row.Text)), row.Address) << row.Text;
@@ -70,6 +72,8 @@ protected:
         UseDescription("descriptors/nx48-indicator.zdd");
     }
     void TearDown() override { QLocale::setDefault(locale_); }
+
+    static Device Current() { return CConfigurationController::GetCurrentDevice(); }
 
     static void UseDescription(const char* path) {
         CConfigurationController::SetCurrentDevice(
@@ -100,10 +104,12 @@ protected:
     QLocale locale_;
 };
 
-// A file in which the offered registers are mixed with read-only, hidden and unknown ones.
-const Loaded kMixedFile{{"HR_FILT", 10}, {"IR_PV", 2347}, {"HR_INTY", 1},
-                        {"HR_SCLO", 0},  {"HR_GHOST", 5}, {"HR_DPPO", 1},
-                        {"HR_PASS", 0},  {"HR_FUA1", 2},  {"HR_SPA1", 2200}};
+// A file in which the offered registers are mixed with read-only, hidden and unknown ones, and
+// with the address of the device it was saved from, which is never offered: a device moves only
+// to the address asked for it.
+const Loaded kMixedFile{{"HR_FILT", 10}, {"IR_PV", 2347},  {"HR_INTY", 1}, {"HR_SCLO", 0},
+                        {"HR_GHOST", 5}, {"HR_DPPO", 1},   {"HR_ADDR", 5}, {"HR_PASS", 0},
+                        {"HR_FUA1", 2},  {"HR_SPA1", 2200}};
 
 struct OfferRow {
     const char* Name;
@@ -125,16 +131,23 @@ TEST_F(BatchDecisions, OffersTheShownWritableRegistersInFileOrder) {
     for (const OfferRow& row : rows) {
         Loaded file = kMixedFile;
         file[2].second = row.InputType;
-        EXPECT_EQ(Names(BatchRegistersOf(Load(file))), row.Offered) << row.Name;
+        EXPECT_EQ(Names(BatchRegistersOf(Current(), Load(file))), row.Offered) << row.Name;
     }
+    Device unaddressed = Current();
+    unaddressed.Registers.CommunicationRegisters.Address.clear();
+    EXPECT_TRUE(
+        Names(BatchRegistersOf(unaddressed, Load(kMixedFile))).contains(QStringLiteral("HR_ADDR")))
+        << "the address register is the one the description names";
 }
 
 TEST_F(BatchDecisions, TheShownTextsReadBackAsTheLoadedValues) {
-    const RegisterIdentificationList offered = BatchRegistersOf(Load(kMixedFile));
+    const RegisterIdentificationList offered = BatchRegistersOf(Current(), Load(kMixedFile));
     const BatchValues read = ReadBatchValues(Shown(offered), offered);
     EXPECT_EQ(Names(read.Registers), Names(offered));
     EXPECT_EQ(read.Values, (std::vector<std::int64_t>{10, 1, 1, 2, 2200}));
     EXPECT_FALSE(HasPendingEdits(read)) << "an untouched screen has nothing to write";
+    StoreRegisterValue(QStringLiteral("HR_ADDR"), 4);
+    EXPECT_FALSE(HasPendingEdits(read)) << "nor has one whose last device was moved";
 }
 
 TEST_F(BatchDecisions, EachValueComesFromTheRowAtItsOwnPosition) {
@@ -169,7 +182,7 @@ struct PlanRow {
 };
 
 TEST_F(BatchDecisions, ChecksTheValuesInOrderAndKeepsThemCached) {
-    const RegisterIdentificationList offered = BatchRegistersOf(Load(kMixedFile));
+    const RegisterIdentificationList offered = BatchRegistersOf(Current(), Load(kMixedFile));
     const auto text = [](std::int32_t number, const char* value) {
         return GetText(number)
             .replace(QStringLiteral("[PARAM]"), QStringLiteral("HR_FILT"))
@@ -199,11 +212,12 @@ TEST_F(BatchDecisions, VirtualRegistersAreWrittenWithTheirComponentsUnchecked) {
     UseDescription("descriptors/nxt4-timer.zdd");
     // A counter whose preset is a virtual register of two BCD halves, which are not writable
     // themselves.
-    const RegisterIdentificationList offered = BatchRegistersOf(Load({{"HR_MODE", 1},
-                                                                      {"HR_DPPO", 0},
-                                                                      {"HR_PRLO", 0x5678},
-                                                                      {"HR_PRHI", 0x1234},
-                                                                      {"HR_PRE", -1}}));
+    const RegisterIdentificationList offered =
+        BatchRegistersOf(Current(), Load({{"HR_MODE", 1},
+                                          {"HR_DPPO", 0},
+                                          {"HR_PRLO", 0x5678},
+                                          {"HR_PRHI", 0x1234},
+                                          {"HR_PRE", -1}}));
     ASSERT_EQ(Names(offered), Names(Registers({"HR_MODE", "HR_DPPO", "HR_PRE"})));
     const QStringList shown = Shown(offered);
     EXPECT_EQ(shown.back(), QStringLiteral("12345678")) << "composed from the halves";
@@ -217,10 +231,10 @@ TEST_F(BatchDecisions, VirtualRegistersAreWrittenWithTheirComponentsUnchecked) {
 }
 
 TEST_F(BatchDecisions, TheNewAddressGoesToTheAddressRegisterAlone) {
-    const BatchValues write =
-        PlanAddressWrite(CConfigurationController::GetCurrentDevice(), HighestAddress);
+    const BatchValues write = PlanAddressWrite(CConfigurationController::GetCurrentDevice(),
+                                               ModbusFrames::kHighestSlaveAddress);
     EXPECT_EQ(Names(write.Registers), QStringList{QStringLiteral("HR_ADDR")});
-    EXPECT_EQ(write.Values, std::vector<std::int64_t>{255});
+    EXPECT_EQ(write.Values, std::vector<std::int64_t>{247});
 }
 
 } // namespace

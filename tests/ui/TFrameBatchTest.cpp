@@ -47,15 +47,19 @@ using Changes = std::vector<std::pair<const char*, std::int64_t>>;
 
 constexpr std::int32_t kEnglish = 1;
 constexpr int kDevices = 3;
-// The saved configuration differs from what the simulated devices start with (1.0 s, 220.0).
-const Changes kSaved{{"HR_FILT", 25}, {"HR_SPA1", 2500}};
+// The saved configuration differs from what the simulated devices start with (1.0 s, 220.0,
+// no response delay), and it was saved from a device at another address: the address register
+// comes between the filter and the delay in the file, and no write may move a device there.
+const Changes kSaved{{"HR_FILT", 25}, {"HR_SPA1", 2500}, {"HR_ADDR", 5}, {"HR_TRSP", 50}};
 
-std::uint16_t AddressOf(const char* uniqueIdentifier) {
+std::uint16_t AddressOf(const QString& uniqueIdentifier) {
     const auto information = std::dynamic_pointer_cast<const PhysicalInformation>(
-        CRegistersLogicController::FindRegister(QString::fromLatin1(uniqueIdentifier))
-            ->GetInformation());
-    EXPECT_TRUE(information) << uniqueIdentifier;
+        CRegistersLogicController::FindRegister(uniqueIdentifier)->GetInformation());
+    EXPECT_TRUE(information) << uniqueIdentifier.toStdString();
     return information ? information->Address : 0;
+}
+std::uint16_t AddressOf(const char* uniqueIdentifier) {
+    return AddressOf(QString::fromLatin1(uniqueIdentifier));
 }
 
 void MakeSampleCurrent() {
@@ -187,6 +191,28 @@ protected:
     // The feature bar's write button.
     void Write() const { form_->FeaturesBar()->ButtonWrite->click(); }
 
+    // Whether device `i` holds the saved value of every physical register the screen offers.
+    void ExpectConfigured(const TFrameBatch& batch, std::size_t i) {
+        const ConfigurationFile::SavedConfiguration saved =
+            ConfigurationFile::LoadConfiguration(
+                path_, CConfigurationController::GetCurrentDevice().Identification)
+                .Configuration;
+        for (const RegisterIdentification& offered : *batch.BatchRegisters()) {
+            const QString& uid = offered.uniqueIdentifier;
+            if (!std::dynamic_pointer_cast<const PhysicalInformation>(
+                    CRegistersLogicController::FindRegister(uid)->GetInformation())) {
+                continue;
+            }
+            for (std::size_t r = 0; r < saved.Registers.size(); ++r) {
+                if (saved.Registers[r].uniqueIdentifier == uid) {
+                    EXPECT_EQ(Devices().at(i).Registers.at(AddressOf(uid)),
+                              static_cast<std::uint16_t>(saved.Values[r]))
+                        << "device " << i << ": " << uid.toStdString();
+                }
+            }
+        }
+    }
+
     std::vector<SimulatedDevice> Devices() { return device_.Simulator().Bus().Devices(); }
     std::uint16_t Held(std::size_t device, const char* uniqueIdentifier) {
         return Devices().at(device).Registers.at(AddressOf(uniqueIdentifier));
@@ -217,6 +243,8 @@ TEST_F(BatchScreen, OpensWithTheWritableRegistersOfTheFileAndReadsNothing) {
         EXPECT_NE(entry.uniqueIdentifier, QStringLiteral("HR_SCLO"))
             << "not shown for a thermocouple input";
         EXPECT_NE(entry.uniqueIdentifier, QStringLiteral("HR_PASS"));
+        EXPECT_NE(entry.uniqueIdentifier, QStringLiteral("HR_ADDR"))
+            << "only the address question moves a device";
     }
     EXPECT_EQ(batch.EditorScreen->Value(RowOf(*batch.EditorScreen, "FILT")),
               QStringLiteral("2.5 s"));
@@ -255,7 +283,7 @@ TEST_F(BatchScreen, ShowsBesideThemWhatTheirRulesReadWhenTheFileLacksIt) {
 }
 
 TEST_F(BatchScreen, ThreeDevicesEachMoveToTheirOwnAddressWithTheSavedValues) {
-    Open();
+    const TFrameBatch& batch = Open();
     PromptScript script;
     const auto takeProposal = [](const Prompt& prompt) {
         return PromptAnswer{Accepted, prompt.Input};
@@ -277,9 +305,21 @@ TEST_F(BatchScreen, ThreeDevicesEachMoveToTheirOwnAddressWithTheSavedValues) {
         EXPECT_EQ(Held(i, "HR_ADDR"), i + 2) << "device " << i;
         EXPECT_EQ(Held(i, "HR_FILT"), 25) << "device " << i;
         EXPECT_EQ(Held(i, "HR_SPA1"), 2500) << "device " << i;
+        EXPECT_EQ(Held(i, "HR_TRSP"), 50) << "device " << i << ": written after the address";
+        ExpectConfigured(batch, i);
     }
     EXPECT_EQ(CConfigurationController::GetCommunicationSettings().Address, 1)
         << "the next device is reached where the first was";
+
+    // The addresses given are no edits of the screen's: leaving asks nothing and writes nothing.
+    CConfigurationController::SetAutoWrite(2);
+    const int frames = Frames();
+    {
+        PromptScript leaving;
+        form_->ShowStart();
+        ExpectAsked(leaving, {});
+    }
+    EXPECT_EQ(Frames(), frames);
 }
 
 struct EndRow {
@@ -306,11 +346,16 @@ TEST_P(BatchSeriesEnd, EndsSilentlyWithoutWriting) {
     EXPECT_EQ(Devices().front().Address, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BatchSeriesEnd,
-    testing::Values(EndRow{"AddressZero", Accepted, "0"}, EndRow{"Address256", Accepted, "256"},
-                    EndRow{"Text", Accepted, "next"}, EndRow{"Cancelled", Refused, "5"}),
-    [](const testing::TestParamInfo<EndRow>& row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, BatchSeriesEnd,
+                         testing::Values(EndRow{"AddressZero", Accepted, "0"},
+                                         EndRow{"AddressReserved", Accepted, "248"},
+                                         EndRow{"AddressHighestByte", Accepted, "255"},
+                                         EndRow{"Address256", Accepted, "256"},
+                                         EndRow{"Text", Accepted, "next"},
+                                         EndRow{"Cancelled", Refused, "5"}),
+                         [](const testing::TestParamInfo<EndRow>& row) {
+                             return std::string(row.param.Name);
+                         });
 
 TEST_F(BatchScreen, EveryPressOfTheWriteButtonProposesAddressOne) {
     Open();
@@ -357,22 +402,28 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalRow{"NotConvertible", QStringLiteral("fast"), 71, ""}),
     [](const testing::TestParamInfo<RefusalRow>& row) { return std::string(row.param.Name); });
 
-TEST_F(BatchScreen, AnAddressTheDeviceRefusesIsReportedAndTheSeriesGoesOn) {
+// The dialog takes only addresses a device takes, so an address write fails only when the device
+// is gone: here it is unplugged while the refusal of its configuration is on screen.
+TEST_F(BatchScreen, AFailedAddressWriteIsReportedAndTheSeriesGoesOn) {
     TFrameBatch& batch = Open();
+    Edit(*batch.EditorScreen, "FILT", QStringLiteral("50.0 s"));
+    const QString refusal = Message(70, "HR_FILT", "500");
     PromptScript script;
-    // 255 is taken by the dialog; the simulated device, as a real one, stops at 247.
-    script.Answer(Accepted, QStringLiteral("255")).Answer(Accepted).Then([](const Prompt& prompt) {
-        return PromptAnswer{Accepted, prompt.Input};
-    });
-    script.Answer(Refused);
+    script.Answer(Accepted, QStringLiteral("7"))
+        .Then([this](const Prompt&) {
+            device_.Simulator().Stop();
+            return PromptAnswer{Accepted, {}};
+        })
+        .Answer(Accepted)
+        .Answer(Accepted)
+        .Answer(Refused);
     Write();
 
-    ExpectAsked(script, {AddressDialog(1), MessageBox(GetText(68)), NextDeviceQuestion(),
-                         AddressDialog(256)});
+    ExpectAsked(script, {AddressDialog(1), MessageBox(refusal), MessageBox(GetText(64)),
+                         NextDeviceQuestion(), AddressDialog(8)});
     ASSERT_EQ(Devices().size(), 1u);
     EXPECT_EQ(Devices().front().Address, 1);
-    EXPECT_EQ(Held(0, "HR_FILT"), 25) << "the configuration was written before the address";
-    EXPECT_TRUE(batch.MemoLog->toPlainText().contains(GetText(68)));
+    EXPECT_TRUE(batch.MemoLog->toPlainText().contains(GetText(64)));
 }
 
 struct PasswordRow {
@@ -477,8 +528,9 @@ struct ApplyRow {
     bool AnotherDevice;
     QStringList Options;
     int ExitStatus;
+    // Where the device is afterwards, and whether it holds the saved configuration.
     int Address;
-    std::uint16_t Filter;
+    bool Configured;
 };
 
 void PrintTo(const ApplyRow& row, std::ostream* out) {
@@ -513,6 +565,7 @@ protected:
     SampleDevice device_{{}, kDevices};
 };
 
+// The file's own address is never written: without --new-address the device stays where it is.
 TEST_P(ApplyCommand, WritesTheSavedConfigurationThenTheAddress) {
     const ApplyRow& row = GetParam();
     const QString path = folder_.filePath(QStringLiteral("nx48.cfg"));
@@ -520,7 +573,10 @@ TEST_P(ApplyCommand, WritesTheSavedConfigurationThenTheAddress) {
     EXPECT_EQ(Apply(path, row.Options), row.ExitStatus);
     const SimulatedDevice first = device_.Simulator().Bus().Devices().front();
     EXPECT_EQ(first.Address, row.Address);
-    EXPECT_EQ(first.Registers.at(AddressOf("HR_FILT")), row.Filter);
+    EXPECT_EQ(first.Registers.at(AddressOf("HR_ADDR")), row.Address);
+    EXPECT_EQ(first.Registers.at(AddressOf("HR_FILT")), row.Configured ? 25 : 10);
+    EXPECT_EQ(first.Registers.at(AddressOf("HR_TRSP")), row.Configured ? 50 : 0)
+        << "written after the file's address";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -531,36 +587,43 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("--new-address"), QStringLiteral("9")},
                              0,
                              9,
-                             25},
-                    ApplyRow{"AddressKept", kSaved, false, {}, 0, 1, 25},
+                             true},
+                    ApplyRow{"AddressKept", kSaved, false, {}, 0, 1, true},
                     ApplyRow{"RefusedValueStillMoves",
                              {{"HR_FILT", 500}},
                              false,
                              {QStringLiteral("--new-address"), QStringLiteral("9")},
                              1,
                              9,
-                             10},
+                             false},
                     ApplyRow{"AnotherDevicesFile",
                              kSaved,
                              true,
                              {QStringLiteral("--new-address"), QStringLiteral("9")},
                              1,
                              1,
-                             10},
+                             false},
+                    ApplyRow{"AddressReserved",
+                             kSaved,
+                             false,
+                             {QStringLiteral("--new-address"), QStringLiteral("248")},
+                             1,
+                             1,
+                             false},
                     ApplyRow{"AddressOutOfRange",
                              kSaved,
                              false,
                              {QStringLiteral("--new-address"), QStringLiteral("256")},
                              1,
                              1,
-                             10},
+                             false},
                     ApplyRow{"WrongPassword",
                              kSaved,
                              false,
                              {QStringLiteral("--password"), QStringLiteral("4321")},
                              1,
                              1,
-                             10}),
+                             false}),
     [](const testing::TestParamInfo<ApplyRow>& row) { return std::string(row.param.Name); });
 
 } // namespace

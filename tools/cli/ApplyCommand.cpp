@@ -3,6 +3,7 @@
 #include "Recognition.h"
 
 #include "comm/CCommunicationController.h"
+#include "comm/ModbusFrames.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
@@ -14,10 +15,11 @@
 
 // Recognises the device and writes the saved configuration FILE.cfg to it as the batch screen
 // writes it for one device of a series: the file's registers that are shown and writable, their
-// values as the screen shows them, checked first, then the components of virtual registers.
-// With --new-address N the device then moves to address N, as the screen moves every device of
-// the series, even after its configuration was refused or failed. --password P is the device
-// password the batch screen would ask for (the description's default password when absent).
+// values as the screen shows them, checked first, then the components of virtual registers. The
+// file's address register is not among them: the device stays where it is unless --new-address N
+// moves it to address N, as the screen moves every device of the series, even after its
+// configuration was refused or failed. --password P is the device password the batch screen
+// would ask for (the description's default password when absent).
 // Prints nothing on success; the exit status is that of the first failure.
 int RunApply(CliArguments& arguments) {
     ApplyDeviceOptions(arguments);
@@ -33,8 +35,8 @@ int RunApply(CliArguments& arguments) {
         newAddress = BatchWriting::ParseNewAddress(newAddressText);
         if (!newAddress) {
             throw CliError(QStringLiteral("--new-address must be a whole number from %1 to %2")
-                               .arg(BatchWriting::LowestAddress)
-                               .arg(BatchWriting::HighestAddress));
+                               .arg(ModbusFrames::kLowestSlaveAddress)
+                               .arg(ModbusFrames::kHighestSlaveAddress));
         }
     }
     const std::optional<IniFile> file = IniFile::Read(files.front());
@@ -67,7 +69,8 @@ int RunApply(CliArguments& arguments) {
     CTranslationController::LoadLanguages();
     const ConfigurationFile::SavedConfiguration& saved = loaded.Configuration;
     BatchWriting::StoreValues(saved.Registers, saved.Values);
-    const RegisterIdentificationList registers = BatchWriting::BatchRegistersOf(saved.Registers);
+    const RegisterIdentificationList registers =
+        BatchWriting::BatchRegistersOf(device, saved.Registers);
     QStringList shown;
     for (const ScreenLoading::EditorRow& row : BatchWriting::MakeBatchRows(registers)) {
         shown << row.Value;
