@@ -1,4 +1,5 @@
 #include "ControllerTestSupport.h"
+#include "ScriptedPeer.h"
 #include "TestDevice.h"
 
 #include "DeviceSimulator.h"
@@ -11,7 +12,9 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // The faults of a real bus, alone and together, at 9600 and at 115200 baud, through the
@@ -160,6 +163,33 @@ INSTANTIATE_TEST_SUITE_P(Line, BusFaults,
                          ::testing::Combine(::testing::Range<std::size_t>(0, Cases().size()),
                                             ::testing::Values(kBaud9600, kBaud115200)),
                          CaseName);
+
+// Modbus RTU carries no transaction number: a reply that comes after its request was given up
+// has the shape of the reply to the next read of one register. The device here answers the first
+// request of a register after three and a half time-outs, no other attempt for it, and then the
+// next request in 10 ms, as devices do.
+TEST(LateReply, NeverAnswersALaterRequest) {
+    UseNumberedTexts();
+    CConfigurationController::SetCurrentDevice(ControllerTestDevice());
+    constexpr int kTotalMs = TotalTimeoutMs(kBaud115200);
+    ScriptedPeer peer([](const QByteArray& request, int index) {
+        if (index == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTotalMs * 7 / 2));
+        } else if (index < 3) {
+            return QByteArray();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const std::uint16_t address = static_cast<std::uint16_t>(
+            (static_cast<std::uint8_t>(request[2]) << 8) | static_cast<std::uint8_t>(request[3]));
+        return ScriptedPeer::RegisterReply(request, address == kValueAddress ? 1234 : 7);
+    });
+    UseLine(peer.PortPath(), 1, kTimeoutSettingMs);
+    EXPECT_EQ(ReadRegisters({{QStringLiteral("HR_VALUE")}}), ResultReadFailed);
+    EXPECT_EQ(ReadRegisters({{QStringLiteral("HR_ID")}}), ResultDone);
+    EXPECT_EQ(CRegistersLogicController::GetRegisterValue(QStringLiteral("HR_ID")), 7)
+        << "the late reply to HR_VALUE was taken for HR_ID";
+}
 
 // A write to an address where no device answers is no write, also when the line echoes it.
 TEST(NoDevice, NoWrite) {
