@@ -1,23 +1,23 @@
-// Reads 100 registers, one request each, from the device simulator on a pseudo-terminal at
-// 115200 baud: once with our Modbus master and once with libmodbus. Besides the benchmark's own
-// mean times, each gives the median time of one request (request_us), which other processes on
-// the machine disturb far less. Ours is also given without the waits the line protocol asks of
-// the master, the RTS hold after sending and the silent interval that ends the read of a reply:
-// net_request_us takes off the interval as it lasts on this machine, net_nominal_us its nominal
-// millisecond. bench/compare_line_benchmark.py compares them with libmodbus's request_us.
+// Reads a screen of 50 registers from the device simulator on a pseudo-terminal, paced at the
+// line's baud rate (--wire-timing) with a device that answers 2 ms after a request
+// (--turnaround-ms 2), at 9600 and at 115200 baud: through the communication controller one
+// register per request and in runs, and with libmodbus the same ways. Each gives the time of
+// one screen (screen_ms) and the floor the wire sets for it (floor_ms: the bytes of every
+// request and reply at the baud rate, plus the turnaround and the inter-frame gap of each
+// transaction), and their ratio. bench/compare_line_benchmark.py checks the goals.
 
 #include "DeviceSimulator.h"
 
-#include "comm/ModbusMaster.h"
+#include "comm/CCommunicationController.h"
 #include "comm/SerialLine.h"
+#include "logic/RegisterValueCache.h"
+#include "services/CConfigurationController.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <modbus.h>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,135 +25,144 @@
 
 namespace {
 
-constexpr int kRegisters = 100;
-constexpr int kBaudRateIndex = 7; // 115200
-constexpr int kBaudRate = 115200;
+constexpr int kRegisters = 50;
+constexpr int kTurnaroundMs = 2;
+constexpr int kBitsPerCharacter = 10; // start, eight data bits, no parity, one stop bit
 constexpr int kOneStopBit = 0;
 constexpr int kNoParity = 2;
 constexpr int kEightDataBits = 3;
-constexpr std::uint32_t kExtraReplyTimeMs = 300;
+constexpr int kTimeoutSettingMs = 300;
 constexpr std::uint16_t kSlave = 1;
 
-using Clock = std::chrono::steady_clock;
-
-// A device whose registers R0..R99 sit at addresses 0..99 and hold three times their address.
-std::unique_ptr<DeviceSimulator> StartSimulator() {
+// A device whose registers R0..R49 sit at addresses 0..49, hold three times their address, and
+// may be read in runs.
+Device ScreenDevice() {
     RegisterList registers;
-    QHash<QString, std::uint16_t> values;
     for (std::uint16_t address = 0; address < kRegisters; ++address) {
         const QString name = QStringLiteral("R%1").arg(address);
         registers.push_back(std::make_shared<const PhysicalRegister>(
             Register(), std::make_shared<const PhysicalInformation>(
                             RegisterInformation(name, name, {}, {}), address)));
-        values.insert(name, static_cast<std::uint16_t>(3 * address));
     }
     Device device;
     device.Registers.RegisterList = std::make_shared<const RegisterList>(std::move(registers));
-    auto simulator =
-        std::make_unique<DeviceSimulator>(SimulatedBus(device, values, kSlave, 1), LineFaults{});
+    device.Communication.SupportedProtocols = MakeSharedList<ProtocolParameters>(
+        {std::make_shared<const ModbusRTUParameters>(3, 6, true, false)});
+    return device;
+}
+
+std::unique_ptr<DeviceSimulator> StartSimulator(const Device& device) {
+    QHash<QString, std::uint16_t> values;
+    for (std::uint16_t address = 0; address < kRegisters; ++address) {
+        values.insert(QStringLiteral("R%1").arg(address), static_cast<std::uint16_t>(3 * address));
+    }
+    auto simulator = std::make_unique<DeviceSimulator>(
+        SimulatedBus(device, values, kSlave, 1),
+        LineFaults{.WireTiming = true, .TurnaroundMs = kTurnaroundMs});
     simulator->Start();
     return simulator;
 }
 
-double Median(std::vector<double> samples) {
-    if (samples.empty()) {
-        return 0;
-    }
-    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-    std::nth_element(samples.begin(), middle, samples.end());
-    return *middle;
+// Milliseconds the wire takes at least for `transactions` requests that bring `registers`
+// register values back in all.
+double FloorMs(std::int32_t baudRate, int transactions, int registers) {
+    const double characterMs = 1000.0 * kBitsPerCharacter / baudRate;
+    const int bytes = transactions * (8 + 5) + 2 * registers;
+    const double gapMs = FrameGapMicroseconds(baudRate, kBitsPerCharacter) / 1000.0;
+    return bytes * characterMs + transactions * (kTurnaroundMs + gapMs);
 }
 
-// Microseconds `action` takes.
-template <typename Action>
-double Timed(Action&& action) {
-    const Clock::time_point start = Clock::now();
-    action();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-// Runs the benchmark loop, each iteration reading the 100 registers with `read` (false when a
-// read failed); the median microseconds of one read.
-double MedianRequest(benchmark::State& state, const std::function<bool(int address)>& read) {
-    std::vector<double> samples;
-    bool done = true;
+// Runs the benchmark loop over `readScreen` (false when a read failed) and reports the mean
+// screen time against the floor.
+void ReportScreens(benchmark::State& state, std::int32_t baudRate, int transactions,
+                   const std::function<bool()>& readScreen) {
+    using Clock = std::chrono::steady_clock;
+    double totalMs = 0;
+    int screens = 0;
     for (auto _ : state) {
-        for (int address = 0; address < kRegisters && done; ++address) {
-            samples.push_back(Timed([&] { done = read(address); }));
-        }
-        if (!done) {
+        const Clock::time_point start = Clock::now();
+        if (!readScreen()) {
             state.SkipWithError("a read failed");
-            break;
+            return;
         }
+        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++screens;
     }
-    return Median(samples);
+    const double screenMs = totalMs / screens;
+    const double floorMs = FloorMs(baudRate, transactions, kRegisters);
+    state.counters["screen_ms"] = screenMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["to_floor"] = screenMs / floorMs;
 }
 
-// How long the silent interval that ends a read lasts on this machine: a read of the line that
-// gets nothing and gives up after the interval, as the master's read does after the reply. The
-// operating system wakes a waiting thread late, so this is more than the interval itself.
-double MeasuredInterval(const QString& port, const LineTiming& timing) {
-    constexpr int kSamples = 200;
-    SerialLine line;
-    if (!line.Open(port) ||
-        !line.Configure(kBaudRateIndex, kEightDataBits, kNoParity, kOneStopBit)) {
-        return 1000.0 * timing.IntervalMs;
+// Our controller, as a configuration screen reads: the port opened and closed per screen.
+void Ours(benchmark::State& state, int baudRateIndex, bool runs) {
+    const Device device = ScreenDevice();
+    const std::unique_ptr<DeviceSimulator> simulator = StartSimulator(device);
+    CConfigurationController::SetCurrentDevice(device);
+    CommunicationSettings settings;
+    settings.Port = simulator->PortPath();
+    settings.BaudRate = baudRateIndex;
+    settings.DataBits = kEightDataBits;
+    settings.Parity = kNoParity;
+    settings.StopBits = kOneStopBit;
+    settings.Timeout = kTimeoutSettingMs;
+    settings.Address = kSlave;
+    settings.BlockRead = runs;
+    CConfigurationController::SetCommunicationSettings(settings);
+    RegisterIdentificationList screen;
+    for (int address = 0; address < kRegisters; ++address) {
+        screen.push_back({QStringLiteral("R%1").arg(address)});
     }
-    const LineTiming silence{timing.IntervalMs, 0, timing.IntervalMs, 0};
-    std::vector<double> samples;
-    for (int sample = 0; sample < kSamples; ++sample) {
-        samples.push_back(Timed([&] { line.Read(1, silence); }));
-    }
-    line.Close();
-    return Median(samples);
-}
-
-void OurMaster(benchmark::State& state) {
-    const std::unique_ptr<DeviceSimulator> simulator = StartSimulator();
-    const LineTiming timing = LineTimingFor(kBaudRate, kExtraReplyTimeMs);
-    const double interval = MeasuredInterval(simulator->PortPath(), timing);
-    ModbusMaster master;
-    if (master.Open(simulator->PortPath(), kBaudRateIndex, kExtraReplyTimeMs, kOneStopBit,
-                    kNoParity, kEightDataBits) != ModbusMaster::kOpened) {
-        state.SkipWithError("cannot open the simulator's terminal");
-        return;
-    }
-    const double request = MedianRequest(state, [&master](int address) {
-        std::array<std::int16_t, 1> value{};
-        return master.Request(kSlave, 3, value, 1, static_cast<std::uint16_t>(address)) ==
-                   ModbusMaster::kDone &&
-               value[0] == 3 * address;
+    ReportScreens(state, BaudRateForIndex(baudRateIndex), runs ? 1 : kRegisters, [&] {
+        CRegistersLogicController::ClearRegisterValues();
+        return CCommunicationController::ReadRegisters(screen) ==
+                   CCommunicationController::ResultDone &&
+               CRegistersLogicController::GetRegisterValue(QStringLiteral("R49")) == 3 * 49;
     });
-    master.Close();
-    // The RTS hold is a busy wait and lasts what it should.
-    const double hold = 1000.0 * timing.RtsHoldMs;
-    state.counters["request_us"] = request;
-    state.counters["interval_wait_us"] = interval;
-    state.counters["net_request_us"] = request - hold - interval;
-    state.counters["net_nominal_us"] = request - hold - 1000.0 * timing.IntervalMs;
 }
 
-void Libmodbus(benchmark::State& state) {
-    const std::unique_ptr<DeviceSimulator> simulator = StartSimulator();
+// libmodbus on the same simulator, its port kept open.
+void Libmodbus(benchmark::State& state, int baudRateIndex, bool runs) {
+    const std::unique_ptr<DeviceSimulator> simulator = StartSimulator(ScreenDevice());
     const QByteArray path = simulator->PortPath().toLocal8Bit();
-    modbus_t* context = modbus_new_rtu(path.constData(), kBaudRate, 'N', 8, 1);
+    const std::int32_t baudRate = BaudRateForIndex(baudRateIndex);
+    modbus_t* context = modbus_new_rtu(path.constData(), baudRate, 'N', 8, 1);
     if (!context || modbus_set_slave(context, kSlave) != 0 || modbus_connect(context) != 0) {
         state.SkipWithError("libmodbus cannot open the simulator's terminal");
         modbus_free(context);
         return;
     }
-    modbus_set_response_timeout(context, 0, kExtraReplyTimeMs * 1000);
-    const double request = MedianRequest(state, [context](int address) {
-        std::uint16_t value = 0;
-        return modbus_read_registers(context, address, 1, &value) == 1 && value == 3 * address;
+    modbus_set_response_timeout(context, 0, kTimeoutSettingMs * 1000);
+    std::vector<std::uint16_t> values(kRegisters);
+    ReportScreens(state, baudRate, runs ? 1 : kRegisters, [&] {
+        if (runs) {
+            return modbus_read_registers(context, 0, kRegisters, values.data()) == kRegisters &&
+                   values.back() == 3 * 49;
+        }
+        for (int address = 0; address < kRegisters; ++address) {
+            if (modbus_read_registers(context, address, 1, &values[address]) != 1) {
+                return false;
+            }
+        }
+        return values.back() == 3 * 49;
     });
     modbus_close(context);
     modbus_free(context);
-    state.counters["request_us"] = request;
 }
 
-BENCHMARK(OurMaster)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(Libmodbus)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+constexpr int kBaud9600 = 3;
+constexpr int kBaud115200 = 7;
+
+BENCHMARK_CAPTURE(Ours, OnePerRequestAt9600, kBaud9600, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Ours, RunsAt9600, kBaud9600, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Ours, OnePerRequestAt115200, kBaud115200, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Ours, RunsAt115200, kBaud115200, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Libmodbus, OnePerRequestAt9600, kBaud9600, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Libmodbus, RunsAt9600, kBaud9600, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Libmodbus, OnePerRequestAt115200, kBaud115200, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Libmodbus, RunsAt115200, kBaud115200, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,8 @@
+#include "ScriptedPeer.h"
 #include "TestDevice.h"
 
 #include "DeviceSimulator.h"
+#include "LineSpeed.h"
 
 #include "comm/ModbusFrames.h"
 #include "comm/ModbusMaster.h"
@@ -12,6 +14,10 @@
 #include <array>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -339,6 +345,53 @@ TEST_F(MasterOnSimulator, WritingTheAddressRegisterMovesTheDevice) {
     EXPECT_FALSE(ReadOne(1, kValueRegister)) << "both devices have moved away";
     EXPECT_EQ(ReadOne(8, kAddressRegister), 8);
     EXPECT_EQ(simulator_->Bus().Devices().size(), 2U);
+}
+
+// Bytes that reached the line after the last reply was taken, a stray duplicate of it say, would
+// be read as the reply to the next request if they were not dropped before it is sent.
+TEST(ModbusMasterTest, BytesWaitingOnTheLineAreDroppedBeforeARequest) {
+    ScriptedPeer peer([](const QByteArray& request, int) {
+        return ScriptedPeer::RegisterReply(request, kValue);
+    });
+    ModbusMaster master;
+    ASSERT_EQ(master.Open(peer.PortPath(), kBaud115200, kImpatientMs, kOneStopBit, kNoParity,
+                          kEightDataBits),
+              ModbusMaster::kOpened);
+    std::array<std::int16_t, 1> value{};
+    ASSERT_EQ(master.Request(1, 3, value, 1, kValueRegister), ModbusMaster::kDone);
+    peer.Send(ScriptedPeer::RegisterReply(ModbusFrames::BuildRequest(1, 3, 0, 1), 999));
+    ASSERT_EQ(master.Request(1, 3, value, 1, 0), ModbusMaster::kDone);
+    EXPECT_EQ(value[0], kValue);
+}
+
+// Which setting index reaches which line setting: the baud rate and the stop bits, two settings
+// a pseudo-terminal takes, read back from the terminal after the controller's master set them.
+TEST_F(MasterOnSimulator, LineSettingsReachTheTerminal) {
+    Serve();
+    struct Row {
+        int BaudRateIndex;
+        int StopBitsIndex;
+        int BaudRate;
+        bool TwoStopBits;
+    };
+    const std::vector<Row> rows{
+        {4, 1, 19200, true}, {0, 0, 1200, false}, {8, 3, 256000, true}, {1, 0, 2400, false}};
+    const int terminal =
+        ::open(simulator_->PortPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    for (const Row& row : rows) {
+        ASSERT_EQ(master_.Open(simulator_->PortPath(), row.BaudRateIndex, kPatientMs,
+                               row.StopBitsIndex, kNoParity, kEightDataBits),
+                  ModbusMaster::kOpened);
+        const LineSpeed speed = ReadLineSpeed(terminal);
+        termios settings{};
+        ASSERT_EQ(::tcgetattr(terminal, &settings), 0);
+        EXPECT_EQ(speed.BaudRate, row.BaudRate) << "index " << row.BaudRateIndex;
+        EXPECT_EQ((settings.c_cflag & CSTOPB) != 0, row.TwoStopBits)
+            << "index " << row.StopBitsIndex;
+        EXPECT_EQ(master_.Close(), ModbusMaster::kDone);
+    }
+    ::close(terminal);
 }
 
 } // namespace

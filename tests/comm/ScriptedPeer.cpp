@@ -43,6 +43,12 @@ std::vector<QByteArray> ScriptedPeer::Requests() const {
     return requests_;
 }
 
+void ScriptedPeer::Send(const QByteArray& bytes) {
+    if (::write(master_, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size()) {
+        throw std::runtime_error("cannot write to the pseudo-terminal");
+    }
+}
+
 QByteArray ScriptedPeer::RegisterReply(const QByteArray& request, std::uint16_t value) {
     const auto function = static_cast<std::uint8_t>(request[1]);
     if (ModbusFrames::IsSingleWrite(function)) {

@@ -23,6 +23,9 @@ public:
 
     QString PortPath() const { return portPath_; }
     std::vector<QByteArray> Requests() const;
+    // Puts `bytes` on the line now, unasked, as a device or another master on the bus might;
+    // the client can read them as soon as this returns.
+    void Send(const QByteArray& bytes);
 
     // The reply a register device gives: the request's address and function, then the register
     // value for a read, or the request itself for a write; CRC appended.
