@@ -83,13 +83,15 @@ LineTiming LineTimingFor(std::int32_t baudRate, std::uint32_t extraReplyTime) {
     return timing;
 }
 
+long CharacterMicroseconds(std::int32_t baudRate, int bitsPerCharacter) {
+    return 1000000L * bitsPerCharacter / baudRate;
+}
+
 long FrameGapMicroseconds(std::int32_t baudRate, int bitsPerCharacter) {
     constexpr std::int32_t kFixedGapAbove = 19200;
     constexpr long kFixedGapUs = 1750;
-    if (baudRate > kFixedGapAbove) {
-        return kFixedGapUs;
-    }
-    return 7L * 1000000L * bitsPerCharacter / (2L * baudRate);
+    return baudRate > kFixedGapAbove ? kFixedGapUs
+                                     : CharacterMicroseconds(baudRate, bitsPerCharacter) * 7 / 2;
 }
 
 bool SerialLine::Open(const QString& portName) {

@@ -23,6 +23,8 @@ struct LineTiming {
 std::int32_t BaudRateForIndex(int index);
 // The timing of `baudRate` with the user's extra reply time added to the constant term.
 LineTiming LineTimingFor(std::int32_t baudRate, std::uint32_t extraReplyTime);
+// Microseconds one character of `bitsPerCharacter` bits takes on the wire.
+long CharacterMicroseconds(std::int32_t baudRate, int bitsPerCharacter);
 // The silence that separates two frames: 3.5 characters of `bitsPerCharacter` bits, and 1750 us
 // above 19200 baud, where the characters would make it too short to tell.
 long FrameGapMicroseconds(std::int32_t baudRate, int bitsPerCharacter);

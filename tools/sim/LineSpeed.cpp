@@ -1,5 +1,7 @@
 #include "LineSpeed.h"
 
+#include "comm/SerialLine.h"
+
 #if defined(__linux__)
 // termios2 carries any baud rate, also those set with BOTHER such as 256000; it comes from the
 // kernel headers, which clash with <termios.h>.
@@ -10,11 +12,11 @@
 #endif
 
 long LineSpeed::CharacterMicroseconds() const {
-    return 1000000L * BitsPerCharacter / BaudRate;
+    return ::CharacterMicroseconds(BaudRate, BitsPerCharacter);
 }
 
 long LineSpeed::FrameGapMicroseconds() const {
-    return BaudRate > 19200 ? 1750 : CharacterMicroseconds() * 7 / 2;
+    return ::FrameGapMicroseconds(BaudRate, BitsPerCharacter);
 }
 
 LineSpeed ReadLineSpeed(int fd) {
