@@ -87,6 +87,8 @@ void ReportScreens(benchmark::State& state, std::int32_t baudRate, int transacti
         }
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         ++screens;
+        // What the serial port leaves for the event loop, as the program's loop would take it.
+        QCoreApplication::processEvents();
     }
     const double screenMs = totalMs / screens;
     const double floorMs = FloorMs(baudRate, transactions, kRegisters);

@@ -141,16 +141,18 @@ void ModbusMaster::WaitForFrameGap() {
 }
 
 void ModbusMaster::Send(const QByteArray& request) {
-    line_->SetRts(true);
+    const bool drivesRts = line_->SetRts(true);
     // A failed write shows as a missing reply.
     line_->Write(request);
     sentAt_.start();
     FrameTrace::Record(Verdict::Sent, request);
-    // The converter must keep driving the bus until the last bits have left; a sleep could
-    // oversleep into the device's reply.
-    QElapsedTimer hold;
-    hold.start();
-    while (hold.elapsed() < timing_.RtsHoldMs) {
+    if (drivesRts) {
+        // The converter must keep driving the bus until the last bits have left; a sleep could
+        // oversleep into the device's reply. Where RTS drives nothing there is nothing to hold.
+        QElapsedTimer hold;
+        hold.start();
+        while (hold.elapsed() < timing_.RtsHoldMs) {
+        }
     }
     line_->SetRts(false);
     lastTraffic_.start();
@@ -224,14 +226,16 @@ ModbusMaster::Outcome ModbusMaster::Receive(const Transaction& transaction,
             record(Verdict::TimedOut, QByteArray());
             return damaged ? Outcome::Damaged : Outcome::TimedOut;
         }
-        // The inter-byte interval holds inside a frame only: after an echo the device may take
-        // the whole time-out to answer.
-        const bool insideFrame = !pending.isEmpty() || damaged;
+        // After a damaged reply the interval of silence ends the attempt. Silence ends nothing
+        // else: after an echo the device may take the whole time-out to answer, and converters
+        // on USB hand over a frame in pieces, so a gap inside it proves nothing; bytes that
+        // never become a frame are passed over as noise once something better follows.
         const qint64 waitMs =
-            insideFrame ? std::min<qint64>(remainingMs, timing_.IntervalMs) : remainingMs;
+            damaged ? std::min<qint64>(remainingMs, timing_.IntervalMs) : remainingMs;
         const std::optional<QByteArray> received =
             line_->ReadSome(static_cast<int>(std::max<qint64>(waitMs, 1)));
         if (!received) {
+            noise += pending;
             record(Verdict::TimedOut, QByteArray());
             return Outcome::TimedOut;
         }
@@ -241,9 +245,6 @@ ModbusMaster::Outcome ModbusMaster::Receive(const Transaction& transaction,
                 record(Verdict::Noise, QByteArray());
                 return Outcome::Damaged;
             }
-            // Silence inside a frame breaks it.
-            noise += pending;
-            pending.clear();
             continue;
         }
         lastTraffic_.start();

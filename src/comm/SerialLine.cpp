@@ -119,9 +119,10 @@ bool SerialLine::Configure(int baudRateIndex, int dataBitsIndex, int parityIndex
     return applied;
 }
 
-void SerialLine::SetRts(bool raised) {
-    port_.setRequestToSend(raised);
+bool SerialLine::SetRts(bool raised) {
+    const bool set = port_.setRequestToSend(raised);
     port_.clearError();
+    return set;
 }
 
 void SerialLine::Purge() {

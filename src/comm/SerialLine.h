@@ -40,8 +40,9 @@ public:
     // Applies the line settings given as stored indexes, with flow control off and DTR on.
     // False when the port refuses one of them.
     bool Configure(int baudRateIndex, int dataBitsIndex, int parityIndex, int stopBitsIndex);
-    // Raises or drops RTS; pseudo-terminals and some adapters refuse, which does not matter.
-    void SetRts(bool raised);
+    // Raises or drops RTS; false where the port refuses (pseudo-terminals, converters that
+    // switch direction by themselves), which does not matter to the line.
+    bool SetRts(bool raised);
     // Drops whatever waits to be sent or to be read.
     void Purge();
     // Writes `bytes` and waits until the port has taken them; false when it did not.

@@ -12,6 +12,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 #if __has_include(<pty.h>)
@@ -139,6 +142,11 @@ bool DeviceSimulator::WaitForFrames(int count, std::chrono::milliseconds timeout
 }
 
 void DeviceSimulator::Serve() {
+#if defined(__linux__)
+    // The thread's waits pace bytes a character apart (87 us at 115200 baud); the kernel's
+    // default slack of 50 us per wait would stretch a reply by half.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+#endif
     for (;;) {
         // Requests that queued while the device was busy are as complete as those just read.
         for (auto length = RequestLength(pending_); length && pending_.size() >= *length;
