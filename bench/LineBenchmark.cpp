@@ -9,7 +9,7 @@
 #include "DeviceSimulator.h"
 
 #include "comm/CCommunicationController.h"
-#include "comm/SerialLine.h"
+#include "comm/LineSettings.h"
 #include "logic/RegisterValueCache.h"
 #include "services/CConfigurationController.h"
 

@@ -192,7 +192,7 @@ bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers)
         }
         CLogController::WriteLog(GetText(kTextReadingRegister) + physical->Mnemonic);
         std::array<std::int16_t, 1> buffer{};
-        int result = ModbusMaster::kDone;
+        ModbusMaster::Result result = ModbusMaster::kDone;
         if (const auto read = fromRuns.find(physical->Address); read != fromRuns.end()) {
             buffer[0] = read->second;
         } else {
@@ -200,7 +200,7 @@ bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers)
         }
         CLogController::WriteLog(GetText(kTextValueRead) + QString::number(buffer[0]) +
                                  QStringLiteral(". ") + GetText(kTextReadStatus) +
-                                 QString::number(result));
+                                 QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
             return false;
         }
@@ -253,10 +253,12 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
         CLogController::WriteLog(GetText(kTextWritingRegister) + physical->Mnemonic +
                                  GetText(kTextWithValue) + QString::number(value));
         std::array<std::int16_t, 1> buffer{LowWord(value)};
-        const int result = master.Request(slave, function, buffer, 1, physical->Address);
-        CLogController::WriteLog(
-            GetText(kTextValueWritten) + QString::number(static_cast<std::int32_t>(value)) +
-            QStringLiteral(". ") + GetText(kTextWriteStatus) + QString::number(result));
+        const ModbusMaster::Result result =
+            master.Request(slave, function, buffer, 1, physical->Address);
+        CLogController::WriteLog(GetText(kTextValueWritten) +
+                                 QString::number(static_cast<std::int32_t>(value)) +
+                                 QStringLiteral(". ") + GetText(kTextWriteStatus) +
+                                 QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
             return false;
         }
@@ -352,7 +354,8 @@ std::int32_t ReadDevicePassword() {
     }
     std::array<std::int16_t, 1> buffer{};
     // The configured address: a device elsewhere never answers slave 1; on a bus, 1 is another.
-    const int result = master.Request(SlaveAddress(), kPasswordRead, buffer, 1, kPasswordRegister);
+    const ModbusMaster::Result result =
+        master.Request(SlaveAddress(), kPasswordRead, buffer, 1, kPasswordRegister);
     const bool closed = master.Close() == ModbusMaster::kDone;
     return result == ModbusMaster::kDone && closed ? buffer[0] : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "comm/FrameTrace.h"
 #include "comm/ModbusFrames.h"
+#include "comm/SerialLine.h"
 
 #include <algorithm>
 #include <array>
@@ -24,14 +25,20 @@ using ModbusFrames::FrameKind;
 
 } // namespace
 
+ModbusMaster::ModbusMaster(LineFactory makeLine)
+    : makeLine_(makeLine ? std::move(makeLine) : []() -> std::unique_ptr<LineBackend> {
+        return std::make_unique<SerialLine>();
+    }) {}
+
 ModbusMaster::~ModbusMaster() {
     Close();
 }
 
-int ModbusMaster::Open(const QString& portName, int baudRateIndex, std::uint32_t extraReplyTime,
-                       int stopBitsIndex, int parityIndex, int dataBitsIndex) {
+ModbusMaster::OpenResult ModbusMaster::Open(const QString& portName, int baudRateIndex,
+                                            std::uint32_t extraReplyTime, int stopBitsIndex,
+                                            int parityIndex, int dataBitsIndex) {
     Close();
-    auto line = std::make_unique<SerialLine>();
+    std::unique_ptr<LineBackend> line = makeLine_();
     if (!line->Open(portName)) {
         return kOpenFailed;
     }
@@ -41,7 +48,8 @@ int ModbusMaster::Open(const QString& portName, int baudRateIndex, std::uint32_t
     }
     const std::int32_t baudRate = BaudRateForIndex(baudRateIndex);
     timing_ = LineTimingFor(baudRate, extraReplyTime);
-    frameGapUs_ = FrameGapMicroseconds(baudRate, line->BitsPerCharacter());
+    frameGapUs_ =
+        FrameGapMicroseconds(baudRate, BitsPerCharacter(dataBitsIndex, parityIndex, stopBitsIndex));
     echo_ = LineEcho::Unknown;
     lastTraffic_.invalidate();
     line->SetRts(false);
@@ -50,9 +58,9 @@ int ModbusMaster::Open(const QString& portName, int baudRateIndex, std::uint32_t
     return kOpened;
 }
 
-int ModbusMaster::Request(std::uint16_t slaveAddress, std::uint16_t functionCode,
-                          std::span<std::int16_t> data, std::uint16_t count,
-                          std::uint16_t startAddress) {
+ModbusMaster::Result ModbusMaster::Request(std::uint16_t slaveAddress, std::uint16_t functionCode,
+                                           std::span<std::int16_t> data, std::uint16_t count,
+                                           std::uint16_t startAddress) {
     const std::optional<std::uint32_t> replyLength =
         ModbusFrames::ExpectedReplyLength(functionCode, count);
     if (!line_ || !replyLength || data.size() < ModbusFrames::BufferElements(functionCode, count) ||
@@ -92,7 +100,7 @@ int ModbusMaster::Request(std::uint16_t slaveAddress, std::uint16_t functionCode
     return kFailed;
 }
 
-int ModbusMaster::Close() {
+ModbusMaster::Result ModbusMaster::Close() {
     if (!line_) {
         return kFailed;
     }

@@ -1,5 +1,5 @@
 #include "comm/ModbusFrames.h"
-#include "comm/SerialLine.h"
+#include "comm/LineSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -46,7 +46,8 @@ protected:
         simulator_->Start();
     }
 
-    int Open(std::uint32_t extraReplyTime = kPatientMs, int baudRateIndex = kBaud115200) {
+    ModbusMaster::OpenResult Open(std::uint32_t extraReplyTime = kPatientMs,
+                                  int baudRateIndex = kBaud115200) {
         return master_.Open(simulator_->PortPath(), baudRateIndex, extraReplyTime, kOneStopBit,
                             kNoParity, kEightDataBits);
     }
@@ -60,7 +61,7 @@ protected:
         return value[0];
     }
 
-    int WriteOne(std::uint16_t slave, std::uint16_t address, std::int16_t value) {
+    ModbusMaster::Result WriteOne(std::uint16_t slave, std::uint16_t address, std::int16_t value) {
         std::array<std::int16_t, 1> buffer{value};
         return master_.Request(slave, 6, buffer, 1, address);
     }
@@ -298,7 +299,7 @@ TEST_F(MasterOnSimulator, WritesAreConfirmedByTheDeviceNotByTheEcho) {
         std::uint16_t Slave;
         std::uint16_t Address;
         std::int16_t Value;
-        int Result;
+        ModbusMaster::Result Result;
         LastError Error;
     };
     const std::vector<Row> rows{

@@ -1,6 +1,6 @@
 #include "LineSpeed.h"
 
-#include "comm/SerialLine.h"
+#include "comm/LineSettings.h"
 
 #if defined(__linux__)
 // termios2 carries any baud rate, also those set with BOTHER such as 256000; it comes from the
