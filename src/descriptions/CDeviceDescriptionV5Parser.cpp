@@ -1,27 +1,13 @@
 #include "CDeviceDescriptionV5Parser.h"
 
 #include "DeviceDescriptionReader.h"
-#include "ReadRegisterList.h"
+#include "descriptions/DescriptionReader.h"
 
 namespace CDeviceDescriptionV5Parser {
 
-namespace {
-
-struct ModuleState {
-    // Every version 5 register read in this process; version 6 registers are never its bases.
-    ReadRegisterList ReadRegisters;
-};
-
-ModuleState& State() {
-    static ModuleState state;
-    return state;
-}
-
-} // namespace
-
 Device ReadDevice(const XmlElement& root) {
     // Version 5 has the version 6 layout without before-write rules.
-    return ReadDeviceDescriptionTree(root, {false, State().ReadRegisters});
+    return ReadDeviceDescriptionTree(root, {false, CurrentDescriptionReader().Version5Registers});
 }
 
 } // namespace CDeviceDescriptionV5Parser

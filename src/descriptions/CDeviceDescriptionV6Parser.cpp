@@ -1,26 +1,12 @@
 #include "CDeviceDescriptionV6Parser.h"
 
 #include "DeviceDescriptionReader.h"
-#include "ReadRegisterList.h"
+#include "descriptions/DescriptionReader.h"
 
 namespace CDeviceDescriptionV6Parser {
 
-namespace {
-
-struct ModuleState {
-    // Every version 6 register read in this process, for base-register references.
-    ReadRegisterList ReadRegisters;
-};
-
-ModuleState& State() {
-    static ModuleState state;
-    return state;
-}
-
-} // namespace
-
 Device ReadDevice(const XmlElement& root) {
-    return ReadDeviceDescriptionTree(root, {true, State().ReadRegisters});
+    return ReadDeviceDescriptionTree(root, {true, CurrentDescriptionReader().Version6Registers});
 }
 
 } // namespace CDeviceDescriptionV6Parser

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-// The registers a reader has finished, across all files it has read in this process, where
-// base-register references are resolved. Never emptied: a base register named in a later file
+// The registers a reader has finished, across all files it has read, where base-register
+// references are resolved. Never emptied: a base register named in a later file
 // may come from an earlier file, even one that turned out unreadable.
 class ReadRegisterList {
 public:

@@ -1,24 +1,16 @@
 #include "logic/RegisterIndex.h"
 
+#include "logic/DeviceSession.h"
 #include "logic/TbcParser.h"
 #include "logic/TbcParserText.h"
-#include "services/CConfigurationController.h"
 
 namespace CRegistersLogicController {
 
 namespace {
 
-struct IndexState {
-    RegisterIndex index;
-};
-
-IndexState& State() {
-    static IndexState state;
-    return state;
-}
-
-RegisterIndex BuildIndex(RegisterListPtr registers) {
-    RegisterIndex index;
+std::shared_ptr<const RegisterIndex> BuildIndex(RegisterListPtr registers) {
+    auto built = std::make_shared<RegisterIndex>();
+    RegisterIndex& index = *built;
     index.Registers = std::move(registers);
     // The evaluator's own name rules decide which identifiers are variable names, and its own
     // message reports the first that is not.
@@ -46,22 +38,22 @@ RegisterIndex BuildIndex(RegisterListPtr registers) {
             }
         }
     }
-    return index;
+    return built;
 }
 
 } // namespace
 
 const RegisterIndex& CurrentRegisterIndex() {
-    RegisterIndex& index = State().index;
+    DeviceSession& session = CurrentSession();
     static const RegisterListPtr noRegisters = std::make_shared<const RegisterList>();
-    RegisterListPtr current = CConfigurationController::GetCurrentDevice().Registers.RegisterList;
+    RegisterListPtr current = session.CurrentDevice.Registers.RegisterList;
     if (!current) {
         current = noRegisters;
     }
-    if (index.Registers != current) {
-        index = BuildIndex(std::move(current));
+    if (!session.Index || session.Index->Registers != current) {
+        session.Index = BuildIndex(std::move(current));
     }
-    return index;
+    return *session.Index;
 }
 
 } // namespace CRegistersLogicController

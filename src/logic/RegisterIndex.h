@@ -28,8 +28,8 @@ struct RegisterIndex {
     std::optional<EbcParserError> VariableError;
 };
 
-// The index of the current device's registers; rebuilt when another register list becomes
-// current. The reference stays valid until then.
+// The index of the current session's device registers; rebuilt when another register list
+// becomes current. The reference stays valid until then.
 const RegisterIndex& CurrentRegisterIndex();
 
 } // namespace CRegistersLogicController

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// The one memory of register values: what was last read from the device, written to it, or put
-// there as a candidate while values are checked. User-interface thread only.
+// The memory of register values of the current session (DeviceSession): what was last read from
+// the device, written to it, or put there as a candidate while values are checked.
+// User-interface thread only.
 namespace CRegistersLogicController {
 
 // The value of a register that is not known.

@@ -3,6 +3,7 @@
 #include "ApplicationFolders.h"
 #include "IniFile.h"
 #include "descriptions/TextConversion.h"
+#include "logic/DeviceSession.h"
 #include "logic/RegisterValueCache.h"
 
 #include <QDir>
@@ -24,8 +25,6 @@ struct ConfigurationState {
     std::int32_t autoWrite = kDefaultAutoWrite;
     std::int32_t autoSave = kDefaultAutoSave;
     std::int32_t language = kDefaultLanguage;
-    Device currentDevice;
-    QString password;
     bool showMessages = true;
     bool logEnabled = true;
     std::int32_t recognisedFirmwareVersion = 0;
@@ -140,26 +139,26 @@ void SetRecognisedFirmwareVersion(std::int32_t value) {
 }
 
 QString GetPassword() {
-    return State().password;
+    return CurrentSession().Password;
 }
 void SetPassword(const QString& password) {
-    State().password = password;
+    CurrentSession().Password = password;
 }
 
 Device GetCurrentDevice() {
-    return State().currentDevice;
+    return CurrentSession().CurrentDevice;
 }
 
 void SetCurrentDevice(const Device& device) {
-    ConfigurationState& state = State();
-    state.currentDevice = device;
-    state.password = device.DefaultPassword;
+    DeviceSession& session = CurrentSession();
+    session.CurrentDevice = device;
+    session.Password = device.DefaultPassword;
     CRegistersLogicController::ClearRegisterValues();
-    if (state.password.isEmpty()) {
+    if (session.Password.isEmpty()) {
         return;
     }
     // Shows the password in the password-change register without reading it from the device.
-    if (const std::optional<std::int32_t> number = ParseInteger(state.password)) {
+    if (const std::optional<std::int32_t> number = ParseInteger(session.Password)) {
         CRegistersLogicController::StoreRegisterValue(
             device.Registers.ProtectionRegisters.Personalization, *number);
     }

@@ -59,11 +59,12 @@ void SetLogEnabled(bool value);
 std::int32_t GetRecognisedFirmwareVersion();
 void SetRecognisedFirmwareVersion(std::int32_t value);
 
-// The device password as decimal text; empty when not known.
+// The device password of the current session (DeviceSession) as decimal text; empty when not
+// known.
 QString GetPassword();
 void SetPassword(const QString& password);
 
-// A copy that shares the device's lists and objects.
+// The current session's device: a copy that shares the device's lists and objects.
 Device GetCurrentDevice();
 // Makes `device` current, takes its default password, clears the register value cache and
 // caches the password under the personalization register. A default password that is not a
