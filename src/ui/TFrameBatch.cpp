@@ -2,6 +2,7 @@
 
 #include "comm/CCommunicationController.h"
 #include "logic/RegisterValueCache.h"
+#include "screens/ScreenLoading.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
@@ -9,7 +10,6 @@
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
 #include "ui/PromptService.h"
-#include "ui/ScreenLoading.h"
 #include "ui/ValueListEditor.h"
 
 #include <QCoreApplication>

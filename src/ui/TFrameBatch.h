@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Interface.h"
-#include "ui/BatchWriting.h"
+#include "screens/BatchWriting.h"
 #include "ui/TFrameScreen.h"
 
 #include <cstdint>

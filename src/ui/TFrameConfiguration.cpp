@@ -3,16 +3,16 @@
 #include "comm/CCommunicationController.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/VirtualRegisters.h"
+#include "screens/ConfigurationFile.h"
+#include "screens/ScreenLoading.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
 #include "ui/CategoryPanels.h"
-#include "ui/ConfigurationFile.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
 #include "ui/PromptService.h"
-#include "ui/ScreenLoading.h"
 #include "ui/ValueListEditor.h"
 
 #include <QApplication>

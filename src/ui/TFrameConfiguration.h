@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Interface.h"
-#include "ui/ScreenWriting.h"
+#include "screens/ScreenWriting.h"
 #include "ui/TFrameScreen.h"
 
 #include <cstdint>

@@ -4,11 +4,11 @@
 
 #include "comm/CCommunicationController.h"
 #include "comm/ModbusFrames.h"
+#include "screens/BatchWriting.h"
+#include "screens/ConfigurationFile.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
-#include "ui/BatchWriting.h"
-#include "ui/ConfigurationFile.h"
 
 #include <cstdio>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "Recognition.h"
 
 #include "comm/CCommunicationController.h"
+#include "screens/ConfigurationFile.h"
 #include "services/CConfigurationController.h"
-#include "ui/ConfigurationFile.h"
 
 // Recognises the device, reads every register of its description and saves them to FILE.cfg as
 // the configuration screen saves them; other sections of an existing file are kept. Prints
