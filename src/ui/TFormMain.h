@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ConfigurationFile.h"
+#include "screens/ConfigurationFile.h"
 
 #include <QMainWindow>
 #include <QPointer>

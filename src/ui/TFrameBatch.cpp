@@ -1,7 +1,8 @@
 #include "ui/TFrameBatch.h"
 
-#include "comm/CCommunicationController.h"
 #include "logic/RegisterValueCache.h"
+#include "screens/BatchApply.h"
+#include "screens/ScreenLoading.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
@@ -9,8 +10,8 @@
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
 #include "ui/PromptService.h"
-#include "ui/ScreenLoading.h"
 #include "ui/ValueListEditor.h"
+#include "ui/WindowPrompts.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -30,16 +31,6 @@ constexpr std::int32_t kTextScreenRegisters = 9;
 constexpr std::int32_t kTextParameter = 10;
 constexpr std::int32_t kTextValue = 11;
 constexpr std::int32_t kTextRelatedRegisters = 12;
-// Questions, by text number.
-constexpr std::int32_t kTextConfigure = 5;
-constexpr std::int32_t kTextWrite = 6;
-constexpr std::int32_t kTextAddress = 15;
-constexpr std::int32_t kTextBatch = 46;
-constexpr std::int32_t kTextPassword = 61;
-constexpr std::int32_t kTextPendingEdits = 63;
-constexpr std::int32_t kTextNewAddress = 90;
-constexpr std::int32_t kTextNextDevice = 91;
-constexpr std::int32_t kTextWrongPassword = 116;
 
 constexpr int kKeyPointSize = 12;
 constexpr int kColumnWidth = 120;
@@ -208,24 +199,17 @@ void TFrameBatch::ApplyWindowLayout(bool maximised) {
     SizeSecondPart(Splitter2, maximised ? kDescriptionWidthMaximised : kDescriptionWidth);
 }
 
-BatchWriting::BatchValues
-TFrameBatch::ReadBatchValues(const RegisterIdentificationList& list) const {
-    return BatchWriting::ReadBatchValues(ValueTexts(*EditorScreen), list);
+BatchConfiguration TFrameBatch::Configuration(const RegisterIdentificationList& list) const {
+    return {CConfigurationController::GetCurrentDevice(), list, ValueTexts(*EditorScreen)};
 }
 
-void TFrameBatch::WriteBatchConfiguration(const RegisterIdentificationList& list) {
-    const ScreenWriting::WritePlan plan = BatchWriting::PlanBatchWrite(ReadBatchValues(list));
-    if (plan.Refusal) {
-        ShowAndLog(*plan.Refusal);
-        return;
-    }
-    ReportResult(CCommunicationController::WriteRegisters(plan.Registers, plan.Values));
-}
-
-void TFrameBatch::WriteNewAddress(int address) {
-    const BatchWriting::BatchValues write =
-        BatchWriting::PlanAddressWrite(CConfigurationController::GetCurrentDevice(), address);
-    ReportResult(CCommunicationController::WriteRegisters(write.Registers, write.Values));
+WorkflowHooks TFrameBatch::Hooks() {
+    WorkflowHooks hooks;
+    hooks.Prompts = WindowPrompts();
+    hooks.Report = [this](const QString& text) { ShowAndLog(text); };
+    hooks.Log = CLogController::WriteLog;
+    hooks.LogSeparator = CLogController::WriteLogSeparator;
+    return hooks;
 }
 
 void TFrameBatch::WriteBatch() {
@@ -233,33 +217,9 @@ void TFrameBatch::WriteBatch() {
         return;
     }
     EditorScreen->CommitEdit();
-    // Copied: the list must not change under the series, whatever its dialogs let run.
-    const RegisterIdentificationList registers = *batchRegisters_;
-    int proposed = 0;
-    for (;;) {
-        const PromptService::PromptAnswer answer = PromptService::AskDialog(
-            TDialog::Layout::WithInput, TDialog::Buttons::OkCancel, kTextBatch, kTextNewAddress,
-            kTextAddress, QString::number(proposed + 1));
-        if (answer.Result == PromptService::Refused) {
-            return;
-        }
-        const std::optional<int> address = BatchWriting::ParseNewAddress(answer.Text);
-        if (!address) {
-            return;
-        }
-        proposed = *address;
-        if (!CheckDevicePassword()) {
-            return;
-        }
-        // A refused value skips the configuration of this device, not its address.
-        WriteBatchConfiguration(registers);
-        WriteNewAddress(*address);
-        if (PromptService::AskDialog(TDialog::Layout::MessageOnly, TDialog::Buttons::YesNo,
-                                     kTextWrite, kTextNextDevice, 0)
-                .Result == PromptService::Refused) {
-            return;
-        }
-    }
+    // Copied into the request: the list must not change under the series, whatever its dialogs
+    // let run.
+    WriteBatchSeries(Configuration(*batchRegisters_), Hooks());
 }
 
 void TFrameBatch::HandleBatchPendingEdits() {
@@ -272,33 +232,9 @@ void TFrameBatch::HandleBatchPendingEdits() {
         return;
     }
     EditorScreen->CommitEdit();
-    if (!BatchWriting::HasPendingEdits(ReadBatchValues(*batchRegisters_))) {
-        return;
-    }
-    if (action == ScreenWriting::PendingEditsAction::Ask &&
-        PromptService::AskDialog(TDialog::Layout::MessageOnly, TDialog::Buttons::YesNo,
-                                 kTextConfigure, kTextPendingEdits, 0)
-                .Result == PromptService::Refused) {
-        return;
-    }
-    // To the device connected now: no password is asked and its address stays.
-    WriteBatchConfiguration(*batchRegisters_);
-}
-
-bool TFrameBatch::CheckDevicePassword() {
-    for (;;) {
-        if (QString::number(CCommunicationController::ReadDevicePassword()) ==
-            CConfigurationController::GetPassword()) {
-            return true;
-        }
-        const PromptService::PromptAnswer answer = PromptService::AskDialog(
-            TDialog::Layout::WithInput, TDialog::Buttons::OkCancel, kTextWrite, kTextWrongPassword,
-            kTextPassword, CConfigurationController::GetPassword());
-        if (answer.Result == PromptService::Refused) {
-            return false;
-        }
-        CConfigurationController::SetPassword(answer.Text);
-    }
+    WritePendingBatchEdits(
+        {Configuration(*batchRegisters_), action == ScreenWriting::PendingEditsAction::Ask},
+        Hooks());
 }
 
 bool TFrameBatch::ReportResult(int resultCode) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/Interface.h"
-#include "ui/BatchWriting.h"
+#include "screens/BatchApply.h"
+#include "screens/BatchWriting.h"
 #include "ui/TFrameScreen.h"
 
 #include <cstdint>
@@ -19,8 +20,9 @@ class TValueListEditor;
 // them and the log below. The write button asks each device's new address, writes the
 // configuration and the address, and asks whether another device follows.
 //
-// What to offer, read back and write is decided by BatchWriting; this class moves its results in
-// and out of its widgets and asks the questions.
+// What to offer, read back and write is decided by BatchWriting, and the series and the
+// unwritten edits are written by the workflows of BatchApply; this class moves their results in
+// and out of its widgets and fills in their hooks.
 class TFrameBatch : public TFrameScreen {
     Q_OBJECT
 
@@ -43,12 +45,6 @@ public:
     void WriteBatch();
     // Unwritten edits, by AUTOWRITE, to the device connected now, without a new address.
     void HandleBatchPendingEdits();
-    // The writable registers of the list with the values of their rows.
-    BatchWriting::BatchValues ReadBatchValues(const RegisterIdentificationList& list) const;
-    // Checks the values of the list and writes them; a failed check writes nothing.
-    void WriteBatchConfiguration(const RegisterIdentificationList& list);
-    // Asks for the password until it agrees with the device's; false when the user gives up.
-    bool CheckDevicePassword();
     // Shows and logs the message of a failed transfer; true when there was one.
     bool ReportResult(int resultCode);
     // Always a message box, and a log line.
@@ -88,8 +84,10 @@ protected:
 
 private:
     void FillEditor(TValueListEditor* editor, const RegisterIdentificationList& registers);
-    // Writes the new address into the device's address register.
-    void WriteNewAddress(int address);
+    // The registers of the list with the values of their rows, for the connected device.
+    BatchConfiguration Configuration(const RegisterIdentificationList& list) const;
+    // The screen's share in its writes: its dialogs and log.
+    WorkflowHooks Hooks();
 
     std::optional<RegisterIdentificationList> batchRegisters_;
     RegisterIdentificationList related_;

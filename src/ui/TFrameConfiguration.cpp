@@ -3,17 +3,19 @@
 #include "comm/CCommunicationController.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/VirtualRegisters.h"
+#include "screens/ConfigurationFile.h"
+#include "screens/ConfigurationSave.h"
+#include "screens/ScreenLoading.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
 #include "ui/CategoryPanels.h"
-#include "ui/ConfigurationFile.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
 #include "ui/PromptService.h"
-#include "ui/ScreenLoading.h"
 #include "ui/ValueListEditor.h"
+#include "ui/WindowPrompts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -51,19 +53,6 @@ constexpr std::int32_t kTextParameter = 10;
 constexpr std::int32_t kTextValue = 11;
 constexpr std::int32_t kTextRelatedRegisters = 12;
 constexpr std::int32_t kTextMonitoring = 62;
-// Messages and log lines, by text number.
-constexpr std::int32_t kTextConfigure = 5;
-constexpr std::int32_t kTextWrite = 6;
-constexpr std::int32_t kTextPassword = 61;
-constexpr std::int32_t kTextPendingEdits = 63;
-constexpr std::int32_t kTextSaveQuestion = 85;
-constexpr std::int32_t kTextSaving = 86;
-constexpr std::int32_t kTextSavingIdentification = 87;
-constexpr std::int32_t kTextSavingValues = 88;
-constexpr std::int32_t kTextSaved = 89;
-constexpr std::int32_t kTextReadingAll = 113;
-constexpr std::int32_t kTextNotSaved = 114;
-constexpr std::int32_t kTextWrongPassword = 116;
 
 constexpr int kCategoriesWidth = 214;
 constexpr int kLogHeight = 100;
@@ -568,46 +557,26 @@ bool TFrameConfiguration::CheckValues(const RegisterIdentificationList& register
     return !refusal;
 }
 
-void TFrameConfiguration::WriteChangedRegisters(const RegisterIdentificationList& registers) {
-    const ScreenWriting::WritePlan plan = ScreenWriting::PlanWrite(EditedRows(), registers);
-    if (plan.Refusal) {
-        ShowAndLog(*plan.Refusal);
-        return;
-    }
-    if (!ScreenWriting::ConfirmWrite(plan.Registers)) {
-        return;
-    }
-    int result = CCommunicationController::ResultDone;
-    {
-        const TransferScope transfer(*this);
-        result = CCommunicationController::WriteRegisters(plan.Registers, plan.Values);
-    }
-    if (ReportResult(result) || !ScreenWriting::ApplyAfterWriteRules(plan.Registers)) {
-        return;
-    }
-    if (const InterfaceScreen* screen = CurrentScreen()) {
-        LoadScreen(*screen->registers);
-    }
+ConfigurationWriteHooks TFrameConfiguration::WriteHooks() {
+    ConfigurationWriteHooks hooks;
+    hooks.Prompts = WindowPrompts();
+    hooks.Report = [this](const QString& text) { ShowAndLog(text); };
+    hooks.Log = CLogController::WriteLog;
+    hooks.LogSeparator = CLogController::WriteLogSeparator;
+    hooks.TransferStarted = [this] { ++transfers_; };
+    hooks.TransferEnded = [this] { --transfers_; };
+    hooks.WorkStarted = [this] { BeginBusy(); };
+    hooks.WorkEnded = [this] { EndBusy(); };
+    hooks.Written = [this] {
+        if (const InterfaceScreen* screen = CurrentScreen()) {
+            LoadScreen(*screen->registers);
+        }
+    };
+    return hooks;
 }
 
-bool TFrameConfiguration::CheckDevicePassword() {
-    for (;;) {
-        std::int32_t password = 0;
-        {
-            const TransferScope transfer(*this);
-            password = CCommunicationController::ReadDevicePassword();
-        }
-        if (QString::number(password) == CConfigurationController::GetPassword()) {
-            return true;
-        }
-        const PromptService::PromptAnswer answer = PromptService::AskDialog(
-            TDialog::Layout::WithInput, TDialog::Buttons::OkCancel, kTextWrite, kTextWrongPassword,
-            kTextPassword, CConfigurationController::GetPassword());
-        if (answer.Result == PromptService::Refused) {
-            return false;
-        }
-        CConfigurationController::SetPassword(answer.Text);
-    }
+void TFrameConfiguration::WriteChangedRegisters(const RegisterIdentificationList& registers) {
+    ::WriteChangedRegisters({EditedRows(), registers}, WriteHooks());
 }
 
 void TFrameConfiguration::WriteScreen() {
@@ -618,16 +587,9 @@ void TFrameConfiguration::WriteScreen() {
     EditorScreen->CommitEdit();
     // A failure ends the write without a message; the log keeps what it was.
     try {
-        if (!CheckDevicePassword()) {
-            return;
-        }
-        const RegisterIdentificationList registers = *screen->registers;
-        BeginBusy();
-        const bool decimalPointChanged =
-            ScreenWriting::IsDecimalPointChanged(EditedRows(), registers);
-        WriteChangedRegisters(registers);
-        EndBusy();
-        if (decimalPointChanged) {
+        const ConfigurationWriteResult result =
+            WriteConfigurationScreen({EditedRows(), *screen->registers}, WriteHooks());
+        if (result.RebuildScreen) {
             emit RebuildRequested();
         }
     } catch (const std::exception& error) {
@@ -647,17 +609,9 @@ void TFrameConfiguration::HandlePendingEdits() {
         return;
     }
     EditorScreen->CommitEdit();
-    const RegisterIdentificationList changed = GetChangedRegisters(*screen->registers);
-    if (changed.empty()) {
-        return;
-    }
-    if (action == ScreenWriting::PendingEditsAction::Ask &&
-        PromptService::AskDialog(TDialog::Layout::MessageOnly, TDialog::Buttons::YesNo,
-                                 kTextConfigure, kTextPendingEdits, 0)
-                .Result == PromptService::Refused) {
-        return;
-    }
-    WriteChangedRegisters(changed);
+    WritePendingEdits(
+        {EditedRows(), *screen->registers, action == ScreenWriting::PendingEditsAction::Ask},
+        WriteHooks());
 }
 
 void TFrameConfiguration::SaveOnLeave() {
@@ -670,58 +624,22 @@ void TFrameConfiguration::SaveOnLeave() {
     if (registers.empty()) {
         return;
     }
-    switch (ScreenWriting::DecideSaveOnLeave(CConfigurationController::GetAutoSave())) {
-    case ScreenWriting::SaveOnLeaveAction::Save:
-        SaveConfiguration(registers);
-        break;
-    case ScreenWriting::SaveOnLeaveAction::Ask:
-        if (PromptService::AskDialog(TDialog::Layout::MessageOnly, TDialog::Buttons::YesNo,
-                                     kTextWrite, kTextSaveQuestion, 0)
-                .Result != PromptService::Refused) {
-            SaveConfiguration(registers);
-        }
-        break;
-    case ScreenWriting::SaveOnLeaveAction::Nothing:
-        break;
+    const ScreenWriting::SaveOnLeaveAction action =
+        ScreenWriting::DecideSaveOnLeave(CConfigurationController::GetAutoSave());
+    if (action != ScreenWriting::SaveOnLeaveAction::Nothing) {
+        SaveConfiguration(registers, action == ScreenWriting::SaveOnLeaveAction::Ask);
     }
 }
 
-void TFrameConfiguration::SaveConfiguration(const RegisterIdentificationList& registers) {
-    const QString path = PromptService::ChooseSaveFile({}, {}, QStringLiteral("(*.cfg *.CFG)"),
-                                                       QStringLiteral("cfg"));
-    if (path.isEmpty()) {
-        return;
-    }
-    CLogController::WriteLogSeparator();
-    CLogController::WriteLog(GetText(kTextSaving));
-    CLogController::WriteLog(GetText(kTextReadingAll));
-    int result = CCommunicationController::ResultDone;
-    {
-        const TransferScope transfer(*this);
-        result = CCommunicationController::ReadRegisters(registers);
-    }
-    if (result != CCommunicationController::ResultDone) {
-        ReportResult(result);
-        CLogController::WriteLog(GetText(kTextNotSaved));
-        PromptService::ShowMessage(GetText(kTextNotSaved), PromptService::MessageIcon::Warning);
-        return;
-    }
-    CLogController::WriteLog(GetText(kTextSavingIdentification));
-    CLogController::WriteLog(GetText(kTextSavingValues));
-    const std::vector<std::int64_t> values = ConfigurationFile::CachedValues(registers);
-    for (std::size_t i = 0; i < registers.size(); ++i) {
-        CLogController::WriteLog(registers[i].uniqueIdentifier + QStringLiteral(" = ") +
-                                 QString::number(values[i]));
-    }
-    if (!ConfigurationFile::SaveConfiguration(
-            path, CConfigurationController::GetCurrentDevice().Identification,
-            {registers, values})) {
+void TFrameConfiguration::SaveConfiguration(const RegisterIdentificationList& registers,
+                                            bool askFirst) {
+    const ConfigurationSaveResult result = SaveDeviceConfiguration(
+        {CConfigurationController::GetCurrentDevice().Identification, registers, {}, askFirst},
+        WriteHooks());
+    if (result.Outcome == ConfigurationSaveOutcome::NotWritten) {
         throw std::runtime_error(
-            QStringLiteral("The file %1 could not be written.").arg(path).toStdString());
+            QStringLiteral("The file %1 could not be written.").arg(result.Path).toStdString());
     }
-    CLogController::WriteLog(GetText(kTextSaved) + path);
-    PromptService::ShowMessage(GetText(kTextSaved) + path);
-    CRegistersLogicController::ClearRegisterValues();
 }
 
 void TFrameConfiguration::EditorScreenStringsChange(int row) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/Interface.h"
-#include "ui/ScreenWriting.h"
+#include "screens/ConfigurationWrite.h"
+#include "screens/ScreenWriting.h"
 #include "ui/TFrameScreen.h"
 
 #include <cstdint>
@@ -22,8 +23,9 @@ class TValueListEditor;
 // middle, a register's description and the monitoring list on the right, the log below. Values
 // are edited in place and written with the feature bar's write button.
 //
-// What to read, show, check and write is decided by ScreenLoading and ScreenWriting; this class
-// moves their results in and out of its widgets.
+// What to read, show, check and write is decided by ScreenLoading and ScreenWriting, and the
+// writes and saves run as the workflows of ConfigurationWrite and ConfigurationSave; this class
+// moves their results in and out of its widgets and fills in their hooks.
 class TFrameConfiguration : public TFrameScreen {
     Q_OBJECT
 
@@ -53,8 +55,9 @@ public:
     void HandlePendingEdits();
     // The configuration file, by the AUTOSAVE setting.
     void SaveOnLeave();
-    // Reads every register of the list from the device and saves them to a file the user names.
-    void SaveConfiguration(const RegisterIdentificationList& registers);
+    // Reads every register of the list from the device and saves them to a file the user names,
+    // after asking whether to save at all when `askFirst`.
+    void SaveConfiguration(const RegisterIdentificationList& registers, bool askFirst = false);
 
     // Event handlers.
     void OnTreeClick(QTreeWidget* tree);
@@ -89,8 +92,6 @@ public:
     bool CheckValues(const RegisterIdentificationList& registers,
                      const std::vector<std::int64_t>& values);
     void WriteChangedRegisters(const RegisterIdentificationList& registers);
-    // Asks for the password until it agrees with the device's; false when the user gives up.
-    bool CheckDevicePassword();
 
     // The registers behind the rows of EditorScreen and EditorRelated, in row order.
     const RegisterIdentificationList& ShownRegisters() const { return shown_; }
@@ -137,6 +138,8 @@ private:
     class TransferScope;
 
     ScreenWriting::EditedRows EditedRows() const;
+    // The screen's share in its writes and saves: its dialogs, log, busy cursor and reload.
+    ConfigurationWriteHooks WriteHooks();
     void ConnectTree(QTreeWidget* tree);
 
     InterfaceStructure description_;

@@ -4,11 +4,12 @@
 
 #include "comm/CCommunicationController.h"
 #include "comm/ModbusFrames.h"
+#include "screens/BatchApply.h"
+#include "screens/BatchWriting.h"
+#include "screens/ConfigurationFile.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
-#include "ui/BatchWriting.h"
-#include "ui/ConfigurationFile.h"
 
 #include <cstdio>
 #include <optional>
@@ -55,46 +56,34 @@ int RunApply(CliArguments& arguments) {
         std::fprintf(stderr, "warning: %s was saved from another version of the device\n",
                      qPrintable(files.front()));
     }
-    if (!password.isEmpty()) {
-        CConfigurationController::SetPassword(password);
-    }
-    if (QString::number(CCommunicationController::ReadDevicePassword()) !=
-        CConfigurationController::GetPassword()) {
-        throw CliError(QStringLiteral("the device does not take the password %1 (--password P)")
-                           .arg(CConfigurationController::GetPassword()));
-    }
-
     // Texts and refusals in English, and the values pass through them as on the screen.
     CConfigurationController::SetLanguage(1);
     CTranslationController::LoadLanguages();
     const ConfigurationFile::SavedConfiguration& saved = loaded.Configuration;
     BatchWriting::StoreValues(saved.Registers, saved.Values);
-    const RegisterIdentificationList registers =
-        BatchWriting::BatchRegistersOf(device, saved.Registers);
-    QStringList shown;
-    for (const ScreenLoading::EditorRow& row : BatchWriting::MakeBatchRows(registers)) {
-        shown << row.Value;
+    BatchConfiguration configuration{
+        device, BatchWriting::BatchRegistersOf(device, saved.Registers), {}};
+    for (const ScreenLoading::EditorRow& row :
+         BatchWriting::MakeBatchRows(configuration.Registers)) {
+        configuration.Texts << row.Value;
     }
-    const ScreenWriting::WritePlan plan =
-        BatchWriting::PlanBatchWrite(BatchWriting::ReadBatchValues(shown, registers));
 
-    const int configurationResult =
-        plan.Refusal ? CCommunicationController::ResultDone
-                     : CCommunicationController::WriteRegisters(plan.Registers, plan.Values);
-    int addressResult = CCommunicationController::ResultDone;
-    if (newAddress) {
-        const BatchWriting::BatchValues write = BatchWriting::PlanAddressWrite(device, *newAddress);
-        addressResult = CCommunicationController::WriteRegisters(write.Registers, write.Values);
+    // Nobody is asked: a password the device does not take ends the command.
+    const ApplyResult result =
+        ApplyConfiguration({configuration, true, {password}, newAddress}, WorkflowHooks{});
+    if (result.Outcome == ApplyOutcome::PasswordGivenUp) {
+        throw CliError(QStringLiteral("the device does not take the password %1 (--password P)")
+                           .arg(CConfigurationController::GetPassword()));
     }
-    if (plan.Refusal) {
+    if (result.Refusal) {
         // Without the language files the refusal has no text of its own.
-        throw CliError(plan.Refusal->isEmpty()
+        throw CliError(result.Refusal->isEmpty()
                            ? QStringLiteral("a value of the file is outside its register's limits")
-                           : *plan.Refusal);
+                           : *result.Refusal);
     }
-    for (const int result : {configurationResult, addressResult}) {
-        if (result != CCommunicationController::ResultDone) {
-            FailTransfer(result);
+    for (const int code : {result.ConfigurationResult, result.AddressResult}) {
+        if (code != CCommunicationController::ResultDone) {
+            FailTransfer(code);
         }
     }
     return 0;

@@ -2,9 +2,9 @@
 #include "DeviceOptions.h"
 #include "Recognition.h"
 
-#include "comm/CCommunicationController.h"
+#include "screens/ConfigurationFile.h"
+#include "screens/ConfigurationSave.h"
 #include "services/CConfigurationController.h"
-#include "ui/ConfigurationFile.h"
 
 // Recognises the device, reads every register of its description and saves them to FILE.cfg as
 // the configuration screen saves them; other sections of an existing file are kept. Prints
@@ -18,14 +18,13 @@ int RunSave(CliArguments& arguments) {
     }
     RequireRecognisedDevice();
     const Device device = CConfigurationController::GetCurrentDevice();
-    const RegisterIdentificationList registers = ConfigurationFile::AllRegisters(device);
-    const int result = CCommunicationController::ReadRegisters(registers);
-    if (result != CCommunicationController::ResultDone) {
-        FailTransfer(result);
+    const ConfigurationSaveResult result = SaveDeviceConfiguration(
+        {device.Identification, ConfigurationFile::AllRegisters(device), files.front()},
+        WorkflowHooks{});
+    if (result.Outcome == ConfigurationSaveOutcome::ReadFailed) {
+        FailTransfer(result.ResultCode);
     }
-    if (!ConfigurationFile::SaveConfiguration(
-            files.front(), device.Identification,
-            {registers, ConfigurationFile::CachedValues(registers)})) {
+    if (result.Outcome != ConfigurationSaveOutcome::Saved) {
         throw CliError(QStringLiteral("%1 could not be written").arg(files.front()));
     }
     return 0;

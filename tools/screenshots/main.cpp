@@ -9,12 +9,12 @@
 
 #include "comm/CCommunicationController.h"
 #include "descriptions/CDeviceDescriptionController.h"
+#include "screens/ConfigurationFile.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
 #include "ui/CategoryPanels.h"
-#include "ui/ConfigurationFile.h"
 #include "ui/PromptService.h"
 #include "ui/TApplication.h"
 #include "ui/TDialog.h"

@@ -1,4 +1,4 @@
-#include "ui/BatchWriting.h"
+#include "screens/BatchWriting.h"
 
 #include "comm/ModbusFrames.h"
 #include "descriptions/TextConversion.h"

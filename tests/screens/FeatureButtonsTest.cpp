@@ -1,4 +1,4 @@
-#include "ui/FeatureButtons.h"
+#include "screens/FeatureButtons.h"
 
 #include <gtest/gtest.h>
 

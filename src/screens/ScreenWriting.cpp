@@ -1,4 +1,4 @@
-#include "ui/ScreenWriting.h"
+#include "screens/ScreenWriting.h"
 
 #include "logic/RegisterRules.h"
 #include "logic/RegisterValueCache.h"

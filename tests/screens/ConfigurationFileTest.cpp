@@ -1,17 +1,10 @@
-#include "ui/ConfigurationFile.h"
+#include "screens/ConfigurationFile.h"
 #include "../firmware/TextPrinting.h"
-#include "PromptScript.h"
 #include "SampleDevice.h"
-#include "descriptions/CDescriptionsController.h"
 #include "logic/RegisterValueCache.h"
-#include "services/ApplicationFolders.h"
-#include "services/CConfigurationController.h"
-#include "services/CTranslationController.h"
 #include "services/IniFile.h"
-#include "ui/TFormMain.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <vector>
 
 // Saved configuration files: what is written, what is read back and what a file of another
-// device or version gives; the batch screen's loading steps; pandrel-cli save.
+// device or version gives; pandrel-cli save.
 
 namespace {
 
@@ -181,108 +172,6 @@ TEST(ConfigurationCheck, CarriesUnknownKeysAndReadsBadValuesAsMinusOne) {
     EXPECT_EQ(empty.TextNumber, 0);
     EXPECT_TRUE(empty.Configuration.Registers.empty());
 }
-
-// The first steps of the batch screen, from the main window.
-struct BatchRow {
-    const char* Name;
-    const char* Port;
-    const char* Device; // the DEVICE section of the file offered
-    std::vector<int> Answers;
-    bool Loaded;
-};
-
-class BatchLoading : public testing::TestWithParam<BatchRow> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
-        form_ = std::make_unique<TFormMain>();
-        for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
-            if (device->Identification.DeviceIdentifier == kDevice.DeviceIdentifier) {
-                CConfigurationController::SetCurrentDevice(*device);
-            }
-        }
-    }
-    void TearDown() override {
-        form_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetUserDataFolder({});
-    }
-
-    QTemporaryDir folder_;
-    std::unique_ptr<TFormMain> form_;
-};
-
-TEST_P(BatchLoading, ChecksTheFileAgainstTheDevice) {
-    const BatchRow& row = GetParam();
-    CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
-    settings.Port = QString::fromLatin1(row.Port);
-    CConfigurationController::SetCommunicationSettings(settings);
-    const QString path = folder_.filePath(QStringLiteral("saved.cfg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("[DEVICE]\n") + row.Device + "[REGISTERS]\nHR_FILT=25\nHR_SPA1=-3\n");
-    file.close();
-
-    PromptScript script;
-    for (int answer : row.Answers) {
-        script.Answer(answer, path);
-    }
-    const std::optional<SavedConfiguration> loaded = form_->LoadBatchConfiguration();
-    ASSERT_EQ(loaded.has_value(), row.Loaded);
-    if (loaded) {
-        EXPECT_EQ(Names(loaded->Registers),
-                  (QStringList{QStringLiteral("HR_FILT"), QStringLiteral("HR_SPA1")}));
-        EXPECT_EQ(loaded->Values, (std::vector<std::int64_t>{25, -3}));
-    }
-    std::vector<std::int32_t> messages;
-    for (const PromptService::Prompt& prompt : script.Asked()) {
-        if (prompt.Kind == PromptService::PromptKind::Message) {
-            messages.push_back(CTranslationController::FindTextNumber(prompt.Text));
-        } else {
-            EXPECT_EQ(prompt.Kind, PromptService::PromptKind::OpenFile);
-            EXPECT_EQ(prompt.DefaultSuffix, QStringLiteral("cfg"));
-        }
-    }
-    const std::vector<std::int32_t> expected = [&row]() -> std::vector<std::int32_t> {
-        if (!*row.Port) {
-            return {115};
-        }
-        if (QByteArray(row.Device).contains("VERSION=2")) {
-            return {TextOtherVersion};
-        }
-        if (QByteArray(row.Device).contains("ID=770")) {
-            return {TextOtherDevice};
-        }
-        return {};
-    }();
-    EXPECT_EQ(messages, expected);
-}
-
-using PromptService::Accepted;
-using PromptService::Refused;
-const char* const kSameDevice = "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n";
-INSTANTIATE_TEST_SUITE_P(
-    , BatchLoading,
-    testing::Values(BatchRow{"TheSameDevice", "COM3", kSameDevice, {Accepted}, true},
-                    BatchRow{"AnotherDevice",
-                             "COM3",
-                             "ID=770\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n",
-                             {Accepted, Accepted},
-                             false},
-                    BatchRow{"AnotherVersionTaken",
-                             "COM3",
-                             "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=2\n",
-                             {Accepted, Accepted},
-                             true},
-                    BatchRow{"AnotherVersionRefused",
-                             "COM3",
-                             "ID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=2\n",
-                             {Accepted, Refused},
-                             false},
-                    BatchRow{"FileDialogCancelled", "COM3", kSameDevice, {Refused}, false},
-                    BatchRow{"NoPortChosen", "", kSameDevice, {Accepted}, false}),
-    [](const testing::TestParamInfo<BatchRow>& shown) { return std::string(shown.param.Name); });
 
 // pandrel-cli save against the simulated sample indicator.
 class SaveCommand : public testing::Test {

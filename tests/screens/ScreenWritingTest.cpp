@@ -1,11 +1,11 @@
-#include "ui/ScreenWriting.h"
+#include "screens/ScreenWriting.h"
 #include "../firmware/TextPrinting.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "logic/RegisterValueCache.h"
+#include "screens/ScreenLoading.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
-#include "ui/ScreenLoading.h"
 
 #include <QLocale>
 

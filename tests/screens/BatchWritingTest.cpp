@@ -1,4 +1,4 @@
-#include "ui/BatchWriting.h"
+#include "screens/BatchWriting.h"
 #include "../firmware/TextPrinting.h"
 #include "comm/ModbusFrames.h"
 #include "descriptions/CDeviceDescriptionController.h"

@@ -1,4 +1,4 @@
-#include "ui/FeatureButtons.h"
+#include "screens/FeatureButtons.h"
 
 bool IsDeviceRecognised(const Device& device) {
     return device.Identification.DeviceIdentifier != 0;

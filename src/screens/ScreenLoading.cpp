@@ -1,4 +1,4 @@
-#include "ui/ScreenLoading.h"
+#include "screens/ScreenLoading.h"
 
 #include "logic/RegisterRules.h"
 #include "logic/RegisterValueCache.h"

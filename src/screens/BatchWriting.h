@@ -2,8 +2,8 @@
 
 #include "model/Device.h"
 #include "model/Interface.h"
-#include "ui/ScreenLoading.h"
-#include "ui/ScreenWriting.h"
+#include "screens/ScreenLoading.h"
+#include "screens/ScreenWriting.h"
 
 #include <QString>
 #include <QStringList>

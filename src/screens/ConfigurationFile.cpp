@@ -1,4 +1,4 @@
-#include "ui/ConfigurationFile.h"
+#include "screens/ConfigurationFile.h"
 
 #include "logic/RegisterValueCache.h"
 #include "services/IniFile.h"

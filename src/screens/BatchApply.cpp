@@ -1,0 +1,95 @@
+#include "screens/BatchApply.h"
+
+#include "comm/CCommunicationController.h"
+#include "screens/BatchWriting.h"
+
+namespace {
+
+constexpr Question kNewAddress{46, 90, 15};
+constexpr Question kNextDevice{6, 91, 0};
+constexpr Question kPendingEdits{5, 63, 0};
+
+int Write(const WorkflowHooks& hooks, const RegisterIdentificationList& registers,
+          const std::vector<std::int64_t>& values) {
+    return DuringTransfer(
+        hooks, [&] { return CCommunicationController::WriteRegisters(registers, values); });
+}
+
+} // namespace
+
+ApplyResult ApplyConfiguration(const ApplyRequest& request, const WorkflowHooks& hooks) {
+    ApplyResult result;
+    if (request.CheckPassword &&
+        CheckDevicePassword(request.Password, hooks) == PasswordCheckOutcome::GivenUp) {
+        result.Outcome = ApplyOutcome::PasswordGivenUp;
+        return result;
+    }
+    const BatchConfiguration& configuration = request.Configuration;
+    const ScreenWriting::WritePlan plan = BatchWriting::PlanBatchWrite(
+        BatchWriting::ReadBatchValues(configuration.Texts, configuration.Registers));
+    if (plan.Refusal) {
+        Tell(hooks.Report, *plan.Refusal);
+        result.Refusal = plan.Refusal;
+    } else {
+        result.ConfigurationResult = Write(hooks, plan.Registers, plan.Values);
+        ReportResult(hooks, result.ConfigurationResult);
+    }
+    if (request.NewAddress) {
+        const BatchWriting::BatchValues address =
+            BatchWriting::PlanAddressWrite(configuration.Target, *request.NewAddress);
+        result.AddressResult = Write(hooks, address.Registers, address.Values);
+        ReportResult(hooks, result.AddressResult);
+    }
+    if (result.Refusal) {
+        result.Outcome = ApplyOutcome::ValueRefused;
+    } else if (result.ConfigurationResult != CCommunicationController::ResultDone ||
+               result.AddressResult != CCommunicationController::ResultDone) {
+        result.Outcome = ApplyOutcome::TransferFailed;
+    }
+    return result;
+}
+
+ApplyResult WritePendingBatchEdits(const PendingBatchEdits& request, const WorkflowHooks& hooks) {
+    const BatchConfiguration& configuration = request.Configuration;
+    ApplyResult result;
+    if (!BatchWriting::HasPendingEdits(
+            BatchWriting::ReadBatchValues(configuration.Texts, configuration.Registers))) {
+        result.Outcome = ApplyOutcome::NothingChanged;
+        return result;
+    }
+    if (request.AskFirst && !Confirmed(hooks.Prompts, kPendingEdits)) {
+        result.Outcome = ApplyOutcome::Declined;
+        return result;
+    }
+    return ApplyConfiguration({configuration, false, {}, std::nullopt}, hooks);
+}
+
+BatchSeriesResult WriteBatchSeries(const BatchConfiguration& configuration,
+                                   const WorkflowHooks& hooks) {
+    BatchSeriesResult result;
+    int proposed = 0;
+    for (;;) {
+        const std::optional<QString> answer =
+            AskedText(hooks.Prompts, kNewAddress, QString::number(proposed + 1));
+        if (!answer) {
+            result.Outcome = BatchSeriesOutcome::Stopped;
+            return result;
+        }
+        const std::optional<int> address = BatchWriting::ParseNewAddress(*answer);
+        if (!address) {
+            result.Outcome = BatchSeriesOutcome::AddressInvalid;
+            return result;
+        }
+        proposed = *address;
+        if (ApplyConfiguration({configuration, true, {}, address}, hooks).Outcome ==
+            ApplyOutcome::PasswordGivenUp) {
+            result.Outcome = BatchSeriesOutcome::PasswordGivenUp;
+            return result;
+        }
+        ++result.Devices;
+        if (!Confirmed(hooks.Prompts, kNextDevice)) {
+            result.Outcome = BatchSeriesOutcome::Stopped;
+            return result;
+        }
+    }
+}

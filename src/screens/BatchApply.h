@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/Device.h"
+#include "model/Interface.h"
+#include "screens/DevicePassword.h"
+#include "screens/WorkflowHooks.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Writing a saved configuration to devices: one device (the batch screen's unwritten edits,
+// pandrel-cli apply), and the batch screen's series of devices, each moved to its own address.
+
+// The configuration as the batch screen offers it.
+struct BatchConfiguration {
+    // The device connected now; its description names the address register.
+    Device Target;
+    // The offered registers (BatchWriting::BatchRegistersOf) and their values as shown, row by
+    // row.
+    RegisterIdentificationList Registers;
+    QStringList Texts;
+};
+
+struct ApplyRequest {
+    BatchConfiguration Configuration;
+    bool CheckPassword = false;
+    PasswordCheckRequest Password;
+    // Where the device moves afterwards, even when its configuration was refused or failed.
+    std::optional<int> NewAddress;
+};
+
+enum class ApplyOutcome {
+    PasswordGivenUp, // nothing was written
+    NothingChanged,  // unwritten edits only: every value is the one cached
+    Declined,        // unwritten edits only: the user did not want them written
+    ValueRefused,    // a value failed its check and was reported; the configuration was not sent
+    TransferFailed,  // a write failed and was reported
+    Applied,
+};
+
+struct ApplyResult {
+    ApplyOutcome Outcome = ApplyOutcome::Applied;
+    // The message of the value that failed its check, for ValueRefused.
+    std::optional<QString> Refusal;
+    // The result codes of the configuration's write and of the address's.
+    int ConfigurationResult = 0;
+    int AddressResult = 0;
+};
+
+// The values are checked and kept cached, then written with the components of virtual
+// registers; then the new address, when there is one.
+ApplyResult ApplyConfiguration(const ApplyRequest& request, const WorkflowHooks& hooks);
+
+struct PendingBatchEdits {
+    BatchConfiguration Configuration;
+    // The user is asked (text 63) before they are written.
+    bool AskFirst = false;
+};
+
+// Values that differ from the cached ones, written to the device connected now: no password is
+// asked and its address stays.
+ApplyResult WritePendingBatchEdits(const PendingBatchEdits& request, const WorkflowHooks& hooks);
+
+enum class BatchSeriesOutcome {
+    Stopped,         // the address question or the next-device question was answered No
+    AddressInvalid,  // the address given is no slave address
+    PasswordGivenUp, // for the device connected last
+};
+
+struct BatchSeriesResult {
+    BatchSeriesOutcome Outcome = BatchSeriesOutcome::Stopped;
+    // The devices that were written to, well or not.
+    int Devices = 0;
+};
+
+// For each device: its new address (texts 46, 90, 15; one past the last device's is proposed),
+// the password, the configuration and the address, then whether another follows (texts 6, 91).
+BatchSeriesResult WriteBatchSeries(const BatchConfiguration& configuration,
+                                   const WorkflowHooks& hooks);

@@ -1,0 +1,25 @@
+#include "screens/WorkflowHooks.h"
+
+#include "screens/ScreenLoading.h"
+#include "services/CTranslationController.h"
+
+void Notify(const std::function<void()>& hook) {
+    if (hook) {
+        hook();
+    }
+}
+
+void Tell(const std::function<void(const QString&)>& hook, const QString& text) {
+    if (hook) {
+        hook(text);
+    }
+}
+
+bool ReportResult(const WorkflowHooks& hooks, int resultCode) {
+    const std::int32_t message = ScreenLoading::ResultMessageNumber(resultCode);
+    if (message == 0) {
+        return false;
+    }
+    Tell(hooks.Report, CTranslationController::GetText(message));
+    return true;
+}
