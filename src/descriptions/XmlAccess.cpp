@@ -1,6 +1,8 @@
 #include "XmlAccess.h"
 
 #include "DescriptionError.h"
+#include "XmlEncoding.h"
+#include "XmlWellFormedness.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,17 +159,20 @@ std::unique_ptr<XmlDocument> XmlDocument::LoadText(const QByteArray& text) {
 }
 
 void XmlDocument::Parse(const QByteArray& bytes, const QString& origin) {
-    const pugi::xml_parse_result result = document_.load_buffer(
-        bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions, pugi::encoding_auto);
+    const XmlInput input = DecodedXmlInput(bytes, origin);
+    const pugi::xml_parse_result result =
+        document_.load_buffer(input.Bytes.constData(), static_cast<size_t>(input.Bytes.size()),
+                              kParseOptions, input.Encoding);
     if (!result) {
         throw DescriptionError(QStringLiteral("%1: not well-formed XML at byte %2: %3")
                                    .arg(origin)
-                                   .arg(result.offset)
+                                   .arg(OffsetInFile(input, result.offset))
                                    .arg(FromUtf8(result.description())));
     }
     if (!document_.document_element()) {
         throw DescriptionError(QStringLiteral("%1: no root element").arg(origin));
     }
+    RequireWellFormed(document_, input, origin);
 }
 
 XmlElement XmlDocument::Root() const {

@@ -60,6 +60,8 @@ private:
 class XmlDocument {
 public:
     // Failure to read or parse is an error whose message gives the reason and the byte offset.
+    // The encoding the declaration names is honoured; one that cannot be read is such a failure,
+    // and so is a document pugixml would read though it is not well formed.
     static std::unique_ptr<XmlDocument> LoadFile(const QString& path);
     static std::unique_ptr<XmlDocument> LoadText(const QByteArray& text);
 

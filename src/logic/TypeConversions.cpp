@@ -2,6 +2,8 @@
 
 #include "logic/RegisterValueCache.h"
 
+#include <QLocale>
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -158,13 +160,32 @@ std::int64_t ReadFloatingValue(const QString& text) {
     return static_cast<std::int64_t>(truncated);
 }
 
-} // namespace
+constexpr QChar kUnicodeMinus = QChar(0x2212);
 
-QLocale RegionalLocale() {
-    QLocale locale;
+// The C locale writes and reads ASCII digits and signs whatever the regional settings; a locale of
+// its own would bring native digits (Arabic, Persian) or a minus sign the user cannot type back
+// (Swedish, Norwegian, Finnish).
+QLocale PortableLocale() {
+    QLocale locale = QLocale::c();
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
 }
+
+// A number in the C locale's text with the region's decimal separator, and its exponent mark
+// where that is a Latin "E".
+QString Regional(QString portable) {
+    const QLocale regional;
+    const QString separator = regional.decimalPoint();
+    if (separator != QLatin1String(".")) {
+        portable.replace(u'.', separator);
+    }
+    if (regional.exponential() == QLatin1String("E")) {
+        portable.replace(u'e', u'E');
+    }
+    return portable;
+}
+
+} // namespace
 
 std::int64_t TruncatedToInt64(double value) {
     const double truncated = std::trunc(value);
@@ -181,8 +202,9 @@ std::optional<std::int64_t> ReadInteger(const QString& text) {
         ++position;
     }
     bool negative = false;
-    if (position < length && (text[position] == u'-' || text[position] == u'+')) {
-        negative = text[position] == u'-';
+    if (position < length &&
+        (text[position] == u'-' || text[position] == kUnicodeMinus || text[position] == u'+')) {
+        negative = text[position] != u'+';
         ++position;
     }
     if (position == length) {
@@ -224,8 +246,19 @@ QString OnlyDigits(const QString& text) {
 }
 
 std::optional<double> ReadRegionalFloat(const QString& text) {
+    QString portable = text;
+    portable.replace(kUnicodeMinus, u'-');
+    const QString separator = QLocale().decimalPoint();
+    if (separator != QLatin1String(".")) {
+        // Where the point is no decimal separator it may be a group separator, and a text with
+        // one must not read as a number a thousand times smaller.
+        if (portable.contains(u'.')) {
+            return std::nullopt;
+        }
+        portable.replace(separator, QLatin1String("."));
+    }
     bool ok = false;
-    const double value = RegionalLocale().toDouble(text, &ok);
+    const double value = PortableLocale().toDouble(portable, &ok);
     if (!ok || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -233,7 +266,11 @@ std::optional<double> ReadRegionalFloat(const QString& text) {
 }
 
 QString RegionalGeneralText(double value) {
-    return RegionalLocale().toString(value, 'g', 15);
+    return Regional(PortableLocale().toString(value, 'g', 15));
+}
+
+QString RegionalFixedText(double value, int decimals) {
+    return Regional(PortableLocale().toString(value, 'f', decimals));
 }
 
 QString ValueToText(const TypeConversion& conversion, std::int64_t value) {

@@ -2,7 +2,6 @@
 
 #include "model/VisualFormatting.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -24,18 +23,17 @@ private:
 };
 
 // The type conversions between a raw register value and its text: decimal, floating, hexadecimal,
-// binary and the three packed-decimal codings. Numbers that users read and type use the regional
-// decimal separator of QLocale() and no group separators.
+// binary and the three packed-decimal codings. Numbers that users read and type have ASCII digits
+// and signs and no group separators under every locale; only their decimal separator is that of
+// QLocale(). A minus sign is "-", and the Unicode minus (U+2212) reads as one.
 namespace TypeConversions {
-
-// QLocale() as numbers are shown and read: regional separator, no group separators.
-QLocale RegionalLocale();
 
 // The value truncated toward zero; 0x8000000000000000 when it is outside the 64-bit range or not
 // a number.
 std::int64_t TruncatedToInt64(double value);
 
-// A signed decimal 64-bit integer: leading spaces, an optional sign and digits, nothing after.
+// A signed decimal 64-bit integer: leading spaces, an optional sign and ASCII digits, nothing
+// after.
 std::optional<std::int64_t> ReadInteger(const QString& text);
 // The same, raising ConversionError for a text that is not such an integer.
 std::int64_t IntegerFromText(const QString& text);
@@ -46,6 +44,8 @@ QString OnlyDigits(const QString& text);
 std::optional<double> ReadRegionalFloat(const QString& text);
 // The general format with up to 15 significant digits and the regional decimal separator.
 QString RegionalGeneralText(double value);
+// Exactly `decimals` digits after the regional decimal separator, none when it is 0.
+QString RegionalFixedText(double value, int decimals);
 
 // The raw value as text by the target type, when the source type is "int"/"integer"; the signed
 // decimal text otherwise. Raises ConversionError where a BCD1 value has too few decimal nibbles.

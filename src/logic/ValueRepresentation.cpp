@@ -32,8 +32,8 @@ QString ScaledForDisplay(const QString& text, const QString& exponent) {
     }
     const std::int32_t decimals = Decimals(exponent, *x);
     const double divisor = std::pow(10.0, decimals);
-    return RegionalLocale().toString(*x / (divisor >= 1 ? divisor : 1), 'f',
-                                     std::clamp(decimals, 0, kMaxDecimals));
+    return RegionalFixedText(*x / (divisor >= 1 ? divisor : 1),
+                             std::clamp(decimals, 0, kMaxDecimals));
 }
 
 // Unlike the shown direction, a negative exponent divides here.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 std::unique_ptr<XmlDocument> Load(const char* text) {
@@ -43,9 +45,55 @@ TEST(XmlAccessTest, MalformedTextReportsThePosition) {
     } catch (const DescriptionError& error) {
         EXPECT_TRUE(error.Message().contains(QStringLiteral("at byte 13"))) << error.what();
     }
+    // The offset counts the file's bytes, not those of its text once decoded.
+    const QByteArray declaration("<?xml version='1.0' encoding='windows-1252'?>");
+    try {
+        (void)XmlDocument::LoadText(declaration + "<A>\xe9\xe9</B></A>");
+        FAIL() << "malformed XML must fail";
+    } catch (const DescriptionError& error) {
+        const QString at = QStringLiteral("at byte %1").arg(declaration.size() + 7);
+        EXPECT_TRUE(error.Message().contains(at)) << error.what();
+    }
     EXPECT_THROW((void)Load(""), DescriptionError);
     EXPECT_THROW((void)XmlDocument::LoadFile(QStringLiteral("/nonexistent/file.zdd")),
                  DescriptionError);
+}
+
+// pugixml reads fragments and leaves unknown entity references as text; a description that is not
+// well formed is left out instead of read with lost elements or stray "&name;" texts.
+struct WellFormednessRow {
+    const char* Name;
+    const char* Text;
+    const char* Reason; // empty: read
+};
+
+TEST(XmlAccessTest, DocumentsThatAreNotWellFormedAreRefused) {
+    const std::vector<WellFormednessRow> rows = {
+        {"two root elements", "<Device/><Device/>",
+         "(text): more than one root element: \"Device\" follows \"Device\""},
+        {"second root after a comment", "<?xml version='1.0'?><A>1</A><!-- c --><B/>",
+         "(text): more than one root element: \"B\" follows \"A\""},
+        {"entity in text", "<Device><R><Unit>&deg;C</Unit></R></Device>",
+         "(text): /Device/R/Unit: undeclared entity \"&deg;\""},
+        {"entity in an attribute", "<Device><R unit='x&nbsp;'/></Device>",
+         "(text): /Device/R: undeclared entity \"&nbsp;\""},
+        {"entity declared in the document type",
+         "<!DOCTYPE Device [<!ENTITY deg '&#176;'>]><Device>&deg;</Device>",
+         "(text): /Device: entity \"&deg;\" is declared in the document type, which is not read"},
+        {"predefined and character references",
+         "<Device a='&quot;&apos;'>&lt;&gt;&amp;&#176;&#xB0;&amp;deg;</Device>", ""},
+        {"references outside text and attributes",
+         "<Device><!-- &deg; --><![CDATA[&deg;]]><?pi &deg;?></Device>", ""},
+        {"ampersand that is no reference", "<Device>R & D</Device>", ""},
+    };
+    for (const WellFormednessRow& row : rows) {
+        try {
+            (void)Load(row.Text);
+            EXPECT_STREQ("", row.Reason) << row.Name << " was read";
+        } catch (const DescriptionError& error) {
+            EXPECT_EQ(error.Message().toStdString(), row.Reason) << row.Name;
+        }
+    }
 }
 
 TEST(XmlAccessTest, TextOnlyCountsOneTextNodeAndNotCdata) {

@@ -120,8 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOutCase{"LanguageMissing", "a.zsl", "<Strings><a>x</a></Strings>"},
         LeftOutCase{"Malformed", "a.zsl", "<Strings language=\"1\"><a>x</b></Strings>"},
         LeftOutCase{"NotXml", "a.zsl", "language=1\nx\n"}, LeftOutCase{"EmptyFile", "a.zsl", ""},
-        LeftOutCase{"OtherExtension", "a.xml", "<Strings language=\"1\"><a>x</a></Strings>"}),
+        LeftOutCase{"OtherExtension", "a.xml", "<Strings language=\"1\"><a>x</a></Strings>"},
+        LeftOutCase{"TwoRoots", "a.zsl",
+                    "<Strings language=\"1\"><a>x</a></Strings><Strings language=\"1\"/>"},
+        LeftOutCase{"UndeclaredEntity", "a.zsl", "<Strings language=\"1\"><a>x&deg;</a></Strings>"},
+        LeftOutCase{"UnreadableEncoding", "a.zsl",
+                    "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"
+                    "<Strings language=\"1\"><a>x</a></Strings>"}),
     [](const testing::TestParamInfo<LeftOutCase>& row) { return std::string(row.param.name); });
+
+TEST_F(TranslationFiles, DeclaredWindowsEncodingIsDecoded) {
+    Write("de.zsl", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                    "<Strings language=\"1\"><a>\xb0"
+                    "C</a><b>Durchflu\xdf \x80</b></Strings>");
+    Load();
+    EXPECT_EQ(GetTextInLanguage(1, 1), QString::fromUtf8("\u00b0C"));
+    EXPECT_EQ(GetTextInLanguage(2, 1), QString::fromUtf8("Durchflu\u00df \u20ac"));
+}
 
 TEST_F(TranslationFiles, FoldersNamedLikeLanguageFilesAreSkipped) {
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("folder.zsl")));
