@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     # peers and tools for the tests and the demo
     python3 socat python3-pymodbus python3-serial-asyncio mbpoll libmodbus-dev xvfb xauth
+    # the Debian package (cpack finds the Qt dependencies with dpkg-shlibdeps and file) and its checks
+    dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
