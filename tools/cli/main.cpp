@@ -1,5 +1,8 @@
 #include "Commands.h"
 
+#include "descriptions/DescriptionReader.h"
+#include "logic/DeviceSession.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -28,6 +31,11 @@ void PrintError(const QString& message) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    // The device a command works on, and the base registers of the descriptions it reads.
+    DeviceSession session;
+    const UseSession useSession(session);
+    DescriptionReader reader;
+    const UseDescriptionReader useReader(reader);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || !CommandTable().contains(arguments.front())) {
         QStringList names;
