@@ -133,6 +133,21 @@ std::vector<CommandHelp> MakeCommandHelps() {
           {S("--password"), S("P"),
            S("the device password (default: the description's default password)")}},
          true},
+        {S("check"),
+         S("[--json] FILE... | [--json] --folder DIR"),
+         S("checks descriptions, language files and pictures for their author"),
+         S("Checks device descriptions (.zdd), interface descriptions (.zid), language files "
+           "(.zsl) and pictures (.bmp): what the program would leave out without a word, and "
+           "what it reads but a screen then trips over. Prints one line per finding, "
+           "FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], and nothing for clean files. Codes: "
+           "unreadable, unknown-register, unknown-category, unknown-device, "
+           "duplicate-identifier, overlapping-address, bad-expression, base-read-later, "
+           "missing-text, missing-picture. Device descriptions are read in the order given; the "
+           "language files and pictures are those beside their folder."),
+         {{S("--folder"), S("DIR"),
+           S("check DIR/descriptors/, DIR/strings/ and DIR/images/ as the program finds them")},
+          {S("--json"), {}, S("print the findings as a JSON array")}},
+         false},
     };
     for (CommandHelp& command : commands) {
         if (command.TalksToDevice) {
@@ -181,7 +196,7 @@ QString Wrapped(const QString& paragraph) {
 
 QString ExitStatusLines(bool talksToDevice) {
     QString text = S("Exit status:\n"
-                     "  0  success\n"
+                     "  0  success (for check: no finding of error severity)\n"
                      "  1  a wrong call, an unreadable file or another failure\n");
     if (talksToDevice) {
         text += S("  2  the serial port could not be opened: nothing was sent\n"

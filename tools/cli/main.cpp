@@ -16,7 +16,7 @@ const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
         {QStringLiteral("show"), RunShow},           {QStringLiteral("parse"), RunParse},
         {QStringLiteral("recognise"), RunRecognise}, {QStringLiteral("read"), RunRead},
         {QStringLiteral("write"), RunWrite},         {QStringLiteral("save"), RunSave},
-        {QStringLiteral("apply"), RunApply},
+        {QStringLiteral("apply"), RunApply},         {QStringLiteral("check"), RunCheck},
     };
     return table;
 }
