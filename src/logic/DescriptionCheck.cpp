@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -288,10 +289,11 @@ CheckFindings CheckDescriptions(const DescriptionCheckRequest& request) {
             }
         }
     }
-    // Back in the order of the files, each file's findings in the order they were made.
+    // Back in the order of the files, each file's findings from its top down.
     std::stable_sort(state.Findings.begin(), state.Findings.end(),
                      [&](const CheckFinding& a, const CheckFinding& b) {
-                         return request.Files.indexOf(a.File) < request.Files.indexOf(b.File);
+                         return std::tuple(request.Files.indexOf(a.File), a.Line, a.Column) <
+                                std::tuple(request.Files.indexOf(b.File), b.Line, b.Column);
                      });
     return state.Findings;
 }

@@ -142,10 +142,10 @@ std::vector<CommandHelp> MakeCommandHelps() {
            "FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], and nothing for clean files. Codes: "
            "unreadable, unknown-register, unknown-category, unknown-device, "
            "duplicate-identifier, overlapping-address, bad-expression, base-read-later, "
-           "missing-text, missing-picture. Device descriptions are read in the order given; the "
+           "missing-text, missing-picture. Exits with 1 when a finding is an error. Device "
+           "descriptions are read in the order given; the "
            "language files and pictures are those beside their folder."),
-         {{S("--folder"), S("DIR"),
-           S("check DIR/descriptors/, DIR/strings/ and DIR/images/ as the program finds them")},
+         {{S("--folder"), S("DIR"), S("check the descriptors/, strings/ and images/ of DIR")},
           {S("--json"), {}, S("print the findings as a JSON array")}},
          false},
     };
@@ -196,7 +196,7 @@ QString Wrapped(const QString& paragraph) {
 
 QString ExitStatusLines(bool talksToDevice) {
     QString text = S("Exit status:\n"
-                     "  0  success (for check: no finding of error severity)\n"
+                     "  0  success\n"
                      "  1  a wrong call, an unreadable file or another failure\n");
     if (talksToDevice) {
         text += S("  2  the serial port could not be opened: nothing was sent\n"
