@@ -12,6 +12,8 @@ packages=(
     python3 socat python3-pymodbus python3-serial-asyncio mbpoll libmodbus-dev xvfb xauth
     # the Debian package (cpack finds the Qt dependencies with dpkg-shlibdeps and file) and its checks
     dpkg-dev file desktop-file-utils appstream
+    # pandrel-cli's manual page, written from its --help at build time
+    help2man
 )
 
 missing=()

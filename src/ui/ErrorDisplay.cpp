@@ -1,6 +1,6 @@
 #include "ui/ErrorDisplay.h"
 
-#include "ui/ProgramIdentity.h"
+#include "services/ProgramIdentity.h"
 #include "ui/PromptService.h"
 
 void ShowEscapedError(const std::exception& error) {

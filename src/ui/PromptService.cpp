@@ -2,7 +2,7 @@
 
 #include "logic/ConfirmationPrompt.h"
 #include "services/CTranslationController.h"
-#include "ui/ProgramIdentity.h"
+#include "services/ProgramIdentity.h"
 
 #include <QApplication>
 #include <QFileDialog>

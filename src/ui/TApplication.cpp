@@ -1,8 +1,8 @@
 #include "ui/TApplication.h"
 
+#include "services/ProgramIdentity.h"
 #include "ui/Artwork.h"
 #include "ui/ErrorDisplay.h"
-#include "ui/ProgramIdentity.h"
 
 #include <QPalette>
 #include <QStyleFactory>

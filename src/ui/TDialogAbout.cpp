@@ -2,8 +2,8 @@
 
 #include "descriptions/CDescriptionsController.h"
 #include "services/CTranslationController.h"
+#include "services/ProgramIdentity.h"
 #include "ui/Artwork.h"
-#include "ui/ProgramIdentity.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

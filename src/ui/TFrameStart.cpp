@@ -1,8 +1,8 @@
 #include "ui/TFrameStart.h"
 
 #include "services/CTranslationController.h"
+#include "services/ProgramIdentity.h"
 #include "ui/Artwork.h"
-#include "ui/ProgramIdentity.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

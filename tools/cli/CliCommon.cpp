@@ -2,6 +2,19 @@
 
 #include <cstdio>
 
+CliArguments::CliArguments(QStringList arguments)
+    : arguments_(std::move(arguments)) {
+    const qsizetype end = arguments_.indexOf(QStringLiteral("--"));
+    if (end >= 0) {
+        operands_ = arguments_.mid(end + 1);
+        arguments_.resize(end);
+    }
+}
+
+bool CliArguments::HasOption(const QString& name) const {
+    return arguments_.contains(name);
+}
+
 QString CliArguments::TakeOption(const QString& name) {
     const qsizetype position = arguments_.indexOf(name);
     if (position < 0) {
@@ -47,7 +60,7 @@ QStringList CliArguments::Positional() const {
             throw CliError(QStringLiteral("unknown option %1").arg(argument));
         }
     }
-    return arguments_;
+    return arguments_ + operands_;
 }
 
 void PrintJson(const QJsonDocument& document) {

@@ -19,11 +19,14 @@ public:
 };
 
 // The arguments after the subcommand name, with "--name value" options taken out as they are
-// asked for; whatever is left are the positional arguments.
+// asked for; whatever is left are the positional arguments. A "--" ends the options: everything
+// after it is positional, even what starts with "-", such as an expression "-1+2".
 class CliArguments {
 public:
-    explicit CliArguments(QStringList arguments)
-        : arguments_(std::move(arguments)) {}
+    explicit CliArguments(QStringList arguments);
+
+    // "--name" among the options (before any "--"), without taking it.
+    bool HasOption(const QString& name) const;
 
     // Takes "--name VALUE"; empty when absent. A trailing "--name" without value is an error.
     QString TakeOption(const QString& name);
@@ -32,11 +35,12 @@ public:
     // Takes "--name VALUE" as an integer, or gives `fallback`.
     int TakeIntegerOption(const QString& name, int fallback);
     bool TakeFlag(const QString& name);
-    // The remaining arguments; an unknown "--option" among them is an error.
+    // The remaining arguments; an unknown "--option" before "--" is an error.
     QStringList Positional() const;
 
 private:
     QStringList arguments_;
+    QStringList operands_;
 };
 
 void PrintJson(const QJsonDocument& document);

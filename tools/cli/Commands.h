@@ -15,3 +15,4 @@ int RunRead(CliArguments& arguments);
 int RunWrite(CliArguments& arguments);
 int RunSave(CliArguments& arguments);
 int RunApply(CliArguments& arguments);
+int RunCheck(CliArguments& arguments);

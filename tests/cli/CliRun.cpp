@@ -1,0 +1,28 @@
+#include "CliRun.h"
+
+#include <QProcess>
+
+namespace {
+
+// Long enough for a loaded machine; a command that takes longer is hanging.
+constexpr int kMostMilliseconds = 30000;
+
+} // namespace
+
+CliRun RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(kMostMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    CliRun run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+               QString::fromUtf8(process.readAllStandardOutput()),
+               QString::fromUtf8(process.readAllStandardError())};
+    return run;
+}
+
+CliRun RunCli(const QStringList& arguments) {
+    return RunProgram(QStringLiteral(PANDREL_CLI_PROGRAM), arguments);
+}
