@@ -1,6 +1,7 @@
 #include "DescriptionReading.h"
 
 #include "DescriptionError.h"
+#include "DescriptionReader.h"
 #include "TextConversion.h"
 
 #include <memory>
@@ -127,6 +128,12 @@ QString ElementRef::Path() const {
 }
 
 QString ReadText(const ElementRef& element) {
+    // Nearly every text is a single text node; the rest take the general way.
+    const pugi::xml_node first = element.Element().Node().first_child();
+    if (first && !first.next_sibling() &&
+        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
+        return CurrentDescriptionReader().Texts.Text(first.value());
+    }
     return element.Element().Text();
 }
 
@@ -134,7 +141,7 @@ QString ReadRequiredText(const ElementRef& element) {
     if (!element.Exists()) {
         Fail(element, QStringLiteral("missing, text required"));
     }
-    QString text = element.Element().Text();
+    QString text = ReadText(element);
     if (text.isEmpty()) {
         Fail(element, QStringLiteral("empty, text required"));
     }
