@@ -5,22 +5,36 @@
 
 namespace {
 
-// FNV-1a: the texts are a few dozen bytes, too short for a block-wise hash to pay off. The length
-// comes out of the same pass.
-std::uint64_t HashOf(const char* bytes, std::size_t& length) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    const char* at = bytes;
-    for (; *at != '\0'; ++at) {
-        hash = (hash ^ static_cast<unsigned char>(*at)) * 0x100000001b3ull;
+// Eight bytes a step, then a full mix of the result: identifiers differ in their last bytes,
+// which a multiplication alone leaves in the high bits, and the table is indexed by the low ones.
+std::uint64_t Mix(std::uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
+}
+
+std::uint64_t HashOf(const char* bytes, std::size_t length) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = length;
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, 8);
+        hash = (hash ^ Mix(word)) * kMultiplier;
     }
-    length = static_cast<std::size_t>(at - bytes);
-    return hash;
+    std::uint64_t tail = 0;
+    for (std::size_t shift = 0; at < length; ++at, shift += 8) {
+        tail |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << shift;
+    }
+    return Mix(hash ^ tail);
 }
 
 } // namespace
 
 QString TextPool::Text(const char* bytes) {
-    std::size_t length = 0;
+    const std::size_t length = std::strlen(bytes);
     const std::uint64_t hash = HashOf(bytes, length);
     std::size_t index = SlotOf(bytes, length, hash);
     if (slots_[index].Used) {
