@@ -4,6 +4,7 @@
 #include "DescriptionReader.h"
 #include "TextConversion.h"
 
+#include <cstring>
 #include <memory>
 
 namespace DescriptionReading {
@@ -114,6 +115,41 @@ ElementRef ElementRef::Child(const char* name) const {
         child.missing_[child.missingCount_++] = name;
     }
     return child;
+}
+
+void ElementRef::FindChildren(const char* const* names, std::size_t count,
+                              ElementRef* children) const {
+    if (!Exists()) {
+        for (std::size_t index = 0; index < count; ++index) {
+            children[index] = Child(names[index]);
+        }
+        return;
+    }
+    // The first child of each name, whatever its kind, as pugixml's lookup by name finds it.
+    // Which names are found is kept in bits: asking a node whether it is null costs a call into
+    // pugixml.
+    const std::uint32_t all = (std::uint32_t{1} << count) - 1;
+    std::uint32_t found = 0;
+    for (pugi::xml_node node = element_.Node().first_child(); node && found != all;
+         node = node.next_sibling()) {
+        const char* name = node.name();
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::uint32_t bit = std::uint32_t{1} << index;
+            if ((found & bit) == 0 && name[0] == names[index][0] &&
+                std::strcmp(name, names[index]) == 0) {
+                children[index].element_ = XmlElement(node);
+                found |= bit;
+                break;
+            }
+        }
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        if ((found & (std::uint32_t{1} << index)) == 0) {
+            children[index].anchor_ = element_;
+            children[index].missing_[0] = names[index];
+            children[index].missingCount_ = 1;
+        }
+    }
 }
 
 QString ElementRef::Path() const {

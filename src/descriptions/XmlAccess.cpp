@@ -96,9 +96,12 @@ std::vector<XmlNode> XmlElement::ChildNodes() const {
     return nodes;
 }
 
+// The loops below walk siblings by hand: every step of pugixml's range iterators is a call into
+// the library, and the readers walk the children of every element they read.
+
 std::vector<XmlElement> XmlElement::ChildElements() const {
     std::vector<XmlElement> elements;
-    for (pugi::xml_node child : node_.children()) {
+    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) {
             elements.emplace_back(child);
         }
@@ -111,7 +114,7 @@ bool XmlElement::HasChildNodes() const {
 }
 
 XmlElement XmlElement::FirstChildElement() const {
-    for (pugi::xml_node child : node_.children()) {
+    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) {
             return XmlElement(child);
         }
