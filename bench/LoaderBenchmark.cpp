@@ -5,6 +5,7 @@
 // once the process heap has grown. Alone in a fresh process, the floor pays for faulting in fresh
 // memory for every document and takes about twice as long.
 #include "descriptions/CDeviceDescriptionController.h"
+#include "descriptions/DescriptionReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,12 @@ void LoadDeviceDescriptions(benchmark::State& state) {
     const std::vector<std::string> paths = Paths();
     std::size_t registers = 0;
     for (auto _ : state) {
+        // The program loads its descriptions once, with nothing read before: each round starts
+        // with a fresh reader, so that no round finds what an earlier one left behind.
+        state.PauseTiming();
+        auto reader = std::make_unique<DescriptionReader>();
+        auto use = std::make_unique<UseDescriptionReader>(*reader);
+        state.ResumeTiming();
         std::vector<DevicePtr> devices =
             CDeviceDescriptionController::LoadDeviceDescriptions(Folder());
         // The program keeps its descriptions until it ends; freeing them is not loading.
@@ -55,6 +63,8 @@ void LoadDeviceDescriptions(benchmark::State& state) {
         }
         registers = devices.front()->Registers.RegisterList->size();
         devices.clear();
+        use.reset();
+        reader.reset();
         state.ResumeTiming();
     }
     state.counters["files"] = static_cast<double>(paths.size());

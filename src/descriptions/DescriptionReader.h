@@ -1,6 +1,7 @@
 #pragma once
 
 #include "descriptions/ReadRegisterList.h"
+#include "descriptions/TextPool.h"
 
 // The registers the description readers have finished, by format, where a later description
 // finds the base register it names (a version 6 register never bases a version 5 one). Whoever
@@ -9,6 +10,7 @@
 struct DescriptionReader {
     ReadRegisterList Version5Registers;
     ReadRegisterList Version6Registers;
+    TextPool Texts;
 };
 
 // The reader made current last; one of the process's own while none has been.

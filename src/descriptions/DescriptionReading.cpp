@@ -1,8 +1,10 @@
 #include "DescriptionReading.h"
 
 #include "DescriptionError.h"
+#include "DescriptionReader.h"
 #include "TextConversion.h"
 
+#include <cstring>
 #include <memory>
 
 namespace DescriptionReading {
@@ -115,6 +117,41 @@ ElementRef ElementRef::Child(const char* name) const {
     return child;
 }
 
+void ElementRef::FindChildren(const char* const* names, std::size_t count,
+                              ElementRef* children) const {
+    if (!Exists()) {
+        for (std::size_t index = 0; index < count; ++index) {
+            children[index] = Child(names[index]);
+        }
+        return;
+    }
+    // The first child of each name, whatever its kind, as pugixml's lookup by name finds it.
+    // Which names are found is kept in bits: asking a node whether it is null costs a call into
+    // pugixml.
+    const std::uint32_t all = (std::uint32_t{1} << count) - 1;
+    std::uint32_t found = 0;
+    for (pugi::xml_node node = element_.Node().first_child(); node && found != all;
+         node = node.next_sibling()) {
+        const char* name = node.name();
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::uint32_t bit = std::uint32_t{1} << index;
+            if ((found & bit) == 0 && name[0] == names[index][0] &&
+                std::strcmp(name, names[index]) == 0) {
+                children[index].element_ = XmlElement(node);
+                found |= bit;
+                break;
+            }
+        }
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        if ((found & (std::uint32_t{1} << index)) == 0) {
+            children[index].anchor_ = element_;
+            children[index].missing_[0] = names[index];
+            children[index].missingCount_ = 1;
+        }
+    }
+}
+
 QString ElementRef::Path() const {
     if (Exists() || missingCount_ == 0) {
         return element_.Path();
@@ -127,6 +164,12 @@ QString ElementRef::Path() const {
 }
 
 QString ReadText(const ElementRef& element) {
+    // Nearly every text is a single text node; the rest take the general way.
+    const pugi::xml_node first = element.Element().Node().first_child();
+    if (first && !first.next_sibling() &&
+        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
+        return CurrentDescriptionReader().Texts.Text(first.value());
+    }
     return element.Element().Text();
 }
 
@@ -134,7 +177,7 @@ QString ReadRequiredText(const ElementRef& element) {
     if (!element.Exists()) {
         Fail(element, QStringLiteral("missing, text required"));
     }
-    QString text = element.Element().Text();
+    QString text = ReadText(element);
     if (text.isEmpty()) {
         Fail(element, QStringLiteral("empty, text required"));
     }

@@ -25,12 +25,23 @@ public:
 
     // `name` must be a string literal: it is kept for the path of a missing element.
     ElementRef Child(const char* name) const;
+    // `Child` of each of `names` (distinct string literals), found in one pass over the children:
+    // a register's parts look up most of their few children by name.
+    template <std::size_t N>
+    std::array<ElementRef, N> Children(const char* const (&names)[N]) const {
+        static_assert(N <= 32, "found children are kept in 32 bits");
+        std::array<ElementRef, N> children;
+        FindChildren(names, N, children.data());
+        return children;
+    }
 
     bool Exists() const { return !element_.IsNull(); }
     const XmlElement& Element() const { return element_; }
     QString Path() const;
 
 private:
+    void FindChildren(const char* const* names, std::size_t count, ElementRef* children) const;
+
     // The readers look at most four levels below an element that may be missing.
     static constexpr std::size_t kMaxMissingDepth = 4;
 

@@ -53,12 +53,14 @@ private:
 
 // --- Parts read from the description alone ----------------------------------------------------
 
-RegisterInformation ReadNames(const ElementRef& information) {
-    RegisterInformation names;
-    names.Description = ReadText(information.Child("Description"));
-    names.ExpandedName = ReadText(information.Child("ExpandedName"));
-    names.Mnemonic = ReadText(information.Child("Mnemonic"));
-    return names;
+// The names of a register's information element, from its children "Description",
+// "ExpandedName" and "Mnemonic", the first three of `names`.
+RegisterInformation ReadNames(const ElementRef* names) {
+    RegisterInformation information;
+    information.Description = ReadText(names[0]);
+    information.ExpandedName = ReadText(names[1]);
+    information.Mnemonic = ReadText(names[2]);
+    return information;
 }
 
 AfterWriteRulePtr ReadAfterWriteRule(const ElementRef& element) {
@@ -97,9 +99,11 @@ StatementPtr ReadStatementOr(const ElementRef& element, const QString& absent) {
 }
 
 Access ReadAccess(const ElementRef& element) {
-    StatementPtr writable = ReadStatementOr(element.Child("Writable"), kTrue);
-    StatementPtr displayable = ReadStatementOr(element.Child("Displayable"), kTrue);
-    StatementPtr dynamic = ReadStatementOr(element.Child("Dynamic"), kFalse);
+    const auto [writableElement, displayableElement, dynamicElement] =
+        element.Children({"Writable", "Displayable", "Dynamic"});
+    StatementPtr writable = ReadStatementOr(writableElement, kTrue);
+    StatementPtr displayable = ReadStatementOr(displayableElement, kTrue);
+    StatementPtr dynamic = ReadStatementOr(dynamicElement, kFalse);
     return {std::move(writable), std::move(displayable), std::move(dynamic)};
 }
 
@@ -108,8 +112,9 @@ Range ReadRange(const ElementRef& element) {
     if (!element.Element().HasChildNodes()) {
         return {};
     }
-    StatementPtr lower = ReadStatement(element.Child("LowerLimit"));
-    StatementPtr upper = ReadStatement(element.Child("UpperLimit"));
+    const auto [lowerElement, upperElement] = element.Children({"LowerLimit", "UpperLimit"});
+    StatementPtr lower = ReadStatement(lowerElement);
+    StatementPtr upper = ReadStatement(upperElement);
     return {std::move(lower), std::move(upper)};
 }
 
@@ -123,8 +128,10 @@ ConcatenationListPtr ReadConcatenations(const ElementRef& element) {
 }
 
 ValueTransformation ReadValueTransformation(const ElementRef& element) {
-    StatementPtr forward = ReadStatement(element.Child("TransformationFormulae"));
-    StatementPtr reverse = ReadStatement(element.Child("ReverseFormulae"));
+    const auto [forwardElement, reverseElement] =
+        element.Children({"TransformationFormulae", "ReverseFormulae"});
+    StatementPtr forward = ReadStatement(forwardElement);
+    StatementPtr reverse = ReadStatement(reverseElement);
     return {std::move(forward), std::move(reverse)};
 }
 
@@ -140,12 +147,12 @@ ComplexRepresentationPtr ReadComplexRepresentation(const ElementRef& element) {
         std::vector<AssociationPtr> associations;
         associations.reserve(entries.size());
         for (std::size_t index = 0; index < entries.size(); ++index) {
-            const ElementRef entry(entries[index]);
+            const auto [valueElement, representationElement] =
+                ElementRef(entries[index]).Children({"Value", "Representation"});
             // Without a "Value", an entry stands for its position in the list.
-            const ElementRef valueElement = entry.Child("Value");
             QString value = valueElement.Exists() ? ReadText(valueElement) : QString::number(index);
             associations.push_back(std::make_shared<const Association>(
-                Association{std::move(value), ReadText(entry.Child("Representation"))}));
+                Association{std::move(value), ReadText(representationElement)}));
         }
         return std::make_shared<const Enumeration>(std::move(associations));
     }
@@ -160,8 +167,9 @@ ComplexRepresentationPtr ReadComplexRepresentation(const ElementRef& element) {
 }
 
 AffixAppend ReadAffixAppend(const ElementRef& element) {
-    QString suffix = ReadText(element.Child("Suffix"));
-    QString prefix = ReadText(element.Child("Prefix"));
+    const auto [suffixElement, prefixElement] = element.Children({"Suffix", "Prefix"});
+    QString suffix = ReadText(suffixElement);
+    QString prefix = ReadText(prefixElement);
     return {std::move(prefix), std::move(suffix)};
 }
 
@@ -170,15 +178,15 @@ AffixAppend ReadAffixAppend(const ElementRef& element) {
 // default. Each part is built once, without a throw-away default: a large description has
 // thousands of registers.
 
-SpecialDependency ReadSpecialDependency(const ElementRef& element, BaseRegister& base,
+// `afterWriteElement` and `beforeWriteElement` are the children of the "SpecialDependency".
+SpecialDependency ReadSpecialDependency(const ElementRef& afterWriteElement,
+                                        const ElementRef& beforeWriteRules, BaseRegister& base,
                                         bool readsBeforeWriteRules) {
-    const ElementRef afterWriteElement = element.Child("AfterWriteRules");
     AfterWriteRulePtr afterWrite = afterWriteElement.Exists()
                                        ? ReadAfterWriteRule(afterWriteElement)
                                    : base.IsNamed() ? base.Get().SpecialDependency.AfterWriteRules
                                                     : std::make_shared<const AfterWriteRule>();
-    const ElementRef beforeWriteElement =
-        readsBeforeWriteRules ? element.Child("BeforeWriteRules") : ElementRef();
+    const ElementRef beforeWriteElement = readsBeforeWriteRules ? beforeWriteRules : ElementRef();
     BeforeWriteRulePtr beforeWrite =
         beforeWriteElement.Exists()               ? ReadBeforeWriteRule(beforeWriteElement)
         : base.IsNamed() && readsBeforeWriteRules ? base.Get().SpecialDependency.BeforeWriteRules
@@ -186,25 +194,22 @@ SpecialDependency ReadSpecialDependency(const ElementRef& element, BaseRegister&
     return {base.Name(), std::move(beforeWrite), std::move(afterWrite)};
 }
 
-Constraints ReadConstraints(const ElementRef& entry, BaseRegister& base) {
-    const ElementRef element = entry.Child("Constraints");
+Constraints ReadConstraints(const ElementRef& element, BaseRegister& base) {
     if (!element.Exists()) {
         return base.IsNamed() ? base.Get().Constraints
                               : Constraints{DefaultAccess(), DefaultRange()};
     }
-    const ElementRef accessElement = element.Child("Access");
+    const auto [accessElement, rangeElement] = element.Children({"Access", "Range"});
     Access access = accessElement.Exists() ? ReadAccess(accessElement)
                     : base.IsNamed()       ? base.Get().Constraints.Access
                                            : DefaultAccess();
-    const ElementRef rangeElement = element.Child("Range");
     Range range = rangeElement.Exists() ? ReadRange(rangeElement)
                   : base.IsNamed()      ? base.Get().Constraints.Range
                                         : DefaultRange();
     return {std::move(access), std::move(range)};
 }
 
-ConcatenationListPtr ReadComposition(const ElementRef& entry, BaseRegister& base) {
-    const ElementRef element = entry.Child("Composition");
+ConcatenationListPtr ReadComposition(const ElementRef& element, BaseRegister& base) {
     if (element.Exists()) {
         return ReadConcatenations(element.Child("Concatenation"));
     }
@@ -216,28 +221,26 @@ ConcatenationListPtr ReadComposition(const ElementRef& entry, BaseRegister& base
     return std::make_shared<const ConcatenationList>();
 }
 
-VisualFormatting ReadVisualFormatting(const ElementRef& entry, BaseRegister& base) {
-    const ElementRef element = entry.Child("VisualFormatting");
+VisualFormatting ReadVisualFormatting(const ElementRef& element, BaseRegister& base) {
     if (!element.Exists()) {
         return base.IsNamed() ? base.Get().VisualFormatting : VisualFormatting();
     }
     const VisualFormatting* inherited = base.IsNamed() ? &base.Get().VisualFormatting : nullptr;
 
-    const ElementRef transformationElement = element.Child("ValueTransformation");
+    const auto [transformationElement, conversionElement, representationElement, affixElement] =
+        element.Children(
+            {"ValueTransformation", "TypeConversion", "ComplexRepresentation", "AffixAppend"});
     ValueTransformation transformation = transformationElement.Exists()
                                              ? ReadValueTransformation(transformationElement)
                                          : inherited ? inherited->ValueTransformation
                                                      : ValueTransformation();
-    const ElementRef conversionElement = element.Child("TypeConversion");
     TypeConversion conversion = conversionElement.Exists() ? ReadTypeConversion(conversionElement)
                                 : inherited                ? inherited->TypeConversion
                                                            : TypeConversion();
-    const ElementRef representationElement = element.Child("ComplexRepresentation");
     ComplexRepresentationPtr representation =
         representationElement.Exists() ? ReadComplexRepresentation(representationElement)
         : inherited                    ? inherited->ComplexRepresentation
                                        : std::make_shared<const ComplexRepresentation>();
-    const ElementRef affixElement = element.Child("AffixAppend");
     AffixAppend affixes = affixElement.Exists() ? ReadAffixAppend(affixElement)
                           : inherited           ? inherited->AffixAppend
                                                 : AffixAppend();
@@ -249,39 +252,47 @@ VisualFormatting ReadVisualFormatting(const ElementRef& entry, BaseRegister& bas
 
 RegisterPtr ReadRegister(const ElementRef& entry, bool isVirtual,
                          const DeviceDescriptionDialect& dialect) {
+    const auto [informationElement, dependencyElement, constraintsElement, compositionElement,
+                formattingElement] =
+        entry.Children({isVirtual ? "VirtualInformation" : "PhysicalInformation",
+                        "SpecialDependency", "Constraints", "Composition", "VisualFormatting"});
     PhysicalInformationPtr physicalInformation;
     VirtualInformationPtr virtualInformation;
     if (isVirtual) {
-        const ElementRef information = entry.Child("VirtualInformation");
-        RegisterInformation names = ReadNames(information);
-        names.UniqueIdentifier = ReadText(information.Child("UniqueIdentifier"));
-        virtualInformation = std::make_shared<const VirtualInformation>(std::move(names));
+        const auto children = informationElement.Children(
+            {"Description", "ExpandedName", "Mnemonic", "UniqueIdentifier"});
+        RegisterInformation information = ReadNames(children.data());
+        information.UniqueIdentifier = ReadText(children[3]);
+        virtualInformation = std::make_shared<const VirtualInformation>(std::move(information));
     } else {
-        const ElementRef information = entry.Child("PhysicalInformation");
-        RegisterInformation names = ReadNames(information);
-        const std::uint16_t address = ReadInteger16(information.Child("Address"));
-        names.UniqueIdentifier = ReadText(information.Child("UniqueIdentifier"));
+        const auto children = informationElement.Children(
+            {"Description", "ExpandedName", "Mnemonic", "Address", "UniqueIdentifier"});
+        RegisterInformation information = ReadNames(children.data());
+        const std::uint16_t address = ReadInteger16(children[3]);
+        information.UniqueIdentifier = ReadText(children[4]);
         physicalInformation =
-            std::make_shared<const PhysicalInformation>(std::move(names), address);
+            std::make_shared<const PhysicalInformation>(std::move(information), address);
     }
 
     // A "SpecialDependency" without content is the default one, and names no base register.
-    const ElementRef dependencyElement = entry.Child("SpecialDependency");
     const bool hasDependency =
         dependencyElement.Exists() && dependencyElement.Element().HasChildNodes();
-    const ElementRef baseElement =
-        hasDependency ? dependencyElement.Child("BaseRegister") : ElementRef();
+    const auto [baseElement, afterWriteElement, beforeWriteElement] =
+        hasDependency
+            ? dependencyElement.Children({"BaseRegister", "AfterWriteRules", "BeforeWriteRules"})
+            : std::array<ElementRef, 3>{};
     BaseRegister base(baseElement.Exists() ? ReadText(baseElement.Child("UniqueIdentifier"))
                                            : QString(),
                       dialect.ReadRegisters);
 
     SpecialDependency dependency =
-        hasDependency
-            ? ReadSpecialDependency(dependencyElement, base, dialect.ReadsBeforeWriteRules)
-            : SpecialDependency();
-    Constraints constraints = ReadConstraints(entry, base);
-    ConcatenationListPtr composition = isVirtual ? ReadComposition(entry, base) : nullptr;
-    VisualFormatting formatting = ReadVisualFormatting(entry, base);
+        hasDependency ? ReadSpecialDependency(afterWriteElement, beforeWriteElement, base,
+                                              dialect.ReadsBeforeWriteRules)
+                      : SpecialDependency();
+    Constraints constraints = ReadConstraints(constraintsElement, base);
+    ConcatenationListPtr composition =
+        isVirtual ? ReadComposition(compositionElement, base) : nullptr;
+    VisualFormatting formatting = ReadVisualFormatting(formattingElement, base);
     Register parts(std::move(dependency), std::move(constraints), std::move(formatting));
 
     RegisterPtr reg;

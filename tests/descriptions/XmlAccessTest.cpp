@@ -85,6 +85,15 @@ TEST(XmlAccessTest, DocumentsThatAreNotWellFormedAreRefused) {
         {"references outside text and attributes",
          "<Device><!-- &deg; --><![CDATA[&deg;]]><?pi &deg;?></Device>", ""},
         {"ampersand that is no reference", "<Device>R & D</Device>", ""},
+        // Expressions write comparisons with predefined references: they hide nothing after them.
+        {"entity after predefined references", "<Device><A>x &lt;&gt; 1</A><B>&deg;</B></Device>",
+         "(text): /Device/B: undeclared entity \"&deg;\""},
+        {"entity named like the start of a predefined one", "<Device>&ltx;</Device>",
+         "(text): /Device: undeclared entity \"&ltx;\""},
+        {"entity behind a byte order mark", "\xEF\xBB\xBF<Device>&lt;&deg;</Device>",
+         "(text): /Device: undeclared entity \"&deg;\""},
+        {"two root elements and predefined references", "<A>&lt;</A><B/>",
+         "(text): more than one root element: \"B\" follows \"A\""},
     };
     for (const WellFormednessRow& row : rows) {
         try {
