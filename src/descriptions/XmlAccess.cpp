@@ -22,47 +22,6 @@ QString FromUtf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// Whether the entity check of `RequireWellFormed` could find anything in UTF-8 bytes. Every
-// reference it objects to starts at an "&" of the file followed by neither "#" nor a predefined
-// name and ";". Expressions write comparisons as "&lt;" and "&gt;" by the thousand, and this look
-// at the bytes spares such files the second parse the check needs; any other "&", even one in a
-// comment, leaves the decision to the check itself.
-bool MayReferToUndeclaredEntity(const QByteArray& bytes) {
-    static constexpr std::string_view kPredefined[] = {"lt;", "gt;", "amp;", "apos;", "quot;"};
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    for (std::size_t at = text.find('&'); at != std::string_view::npos;
-         at = text.find('&', at + 1)) {
-        const std::string_view rest = text.substr(at + 1);
-        if (rest.starts_with('#')) {
-            continue;
-        }
-        bool predefined = false;
-        for (const std::string_view name : kPredefined) {
-            predefined = predefined || rest.starts_with(name);
-        }
-        if (!predefined) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IsUtf8(const XmlInput& input) {
-    return input.Encoding == pugi::encoding_utf8 || input.Bytes.startsWith("\xEF\xBB\xBF");
-}
-
-// The part of `RequireWellFormed` left when the entity check can find nothing, with its message.
-void RequireOneRootElement(const pugi::xml_document& document, const QString& origin) {
-    const pugi::xml_node first = document.document_element();
-    for (pugi::xml_node node = first.next_sibling(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element) {
-            throw DescriptionError(
-                QStringLiteral("%1: more than one root element: \"%2\" follows \"%3\"")
-                    .arg(origin, FromUtf8(node.name()), FromUtf8(first.name())));
-        }
-    }
-}
-
 } // namespace
 
 QString XmlElement::Name() const {
@@ -218,11 +177,7 @@ void XmlDocument::Parse(const QByteArray& bytes, const QString& origin) {
     if (!document_.document_element()) {
         throw DescriptionError(QStringLiteral("%1: no root element").arg(origin));
     }
-    if (IsUtf8(input) && !MayReferToUndeclaredEntity(input.Bytes)) {
-        RequireOneRootElement(document_, origin);
-    } else {
-        RequireWellFormed(document_, input, origin);
-    }
+    RequireWellFormed(document_, input, origin);
 }
 
 XmlElement XmlDocument::Root() const {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +21,35 @@ void RequireOneRoot(const pugi::xml_document& document, const QString& origin) {
                     .arg(origin, QString::fromUtf8(node.name()), QString::fromUtf8(first.name())));
         }
     }
+}
+
+// Whether the entity check could find anything in UTF-8 bytes. Every
+// reference it objects to starts at an "&" of the file followed by neither "#" nor a predefined
+// name and ";". Expressions write comparisons as "&lt;" and "&gt;" by the thousand, and this look
+// at the bytes spares such files the second parse the check needs; any other "&", even one in a
+// comment, leaves the decision to the check itself.
+bool MayReferToUndeclaredEntity(const QByteArray& bytes) {
+    static constexpr std::string_view kPredefined[] = {"lt;", "gt;", "amp;", "apos;", "quot;"};
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    for (std::size_t at = text.find('&'); at != std::string_view::npos;
+         at = text.find('&', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        if (rest.starts_with('#')) {
+            continue;
+        }
+        bool predefined = false;
+        for (const std::string_view name : kPredefined) {
+            predefined = predefined || rest.starts_with(name);
+        }
+        if (!predefined) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsUtf8(const XmlInput& input) {
+    return input.Encoding == pugi::encoding_utf8 || input.Bytes.startsWith("\xEF\xBB\xBF");
 }
 
 bool IsPredefined(QStringView name) {
@@ -93,7 +123,7 @@ bool DeclaredInDocumentType(const pugi::xml_document& document, const QString& e
 }
 
 void RequireKnownEntities(const XmlInput& input, const QString& origin) {
-    if (!input.Bytes.contains('&')) {
+    if (!input.Bytes.contains('&') || (IsUtf8(input) && !MayReferToUndeclaredEntity(input.Bytes))) {
         return;
     }
     constexpr unsigned kUnexpanded =
