@@ -3,8 +3,10 @@
 #include "descriptions/CDescriptionsController.h"
 #include "services/CTranslationController.h"
 #include "ui/Artwork.h"
+#include "ui/DialogButtons.h"
 #include "ui/ProgramIdentity.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,11 +57,9 @@ TDialogAbout::TDialogAbout(QWidget* parent)
     auto* devicesColumn = new QVBoxLayout(GroupDevices);
     devicesColumn->addWidget(MemoDevices);
 
-    ButtonOk = new QPushButton(this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonOk->setMinimumSize(105, 28);
-    connect(ButtonOk, &QPushButton::clicked, this, &TDialogAbout::accept);
+    const DialogButtons buttons = MakeDialogButtons(this, "ButtonOk");
+    ButtonOk = buttons.Accept;
+    connect(buttons.Box, &QDialogButtonBox::accepted, this, &TDialogAbout::accept);
 
     auto* versionRow = new QHBoxLayout;
     versionRow->setSpacing(6);
@@ -75,16 +75,12 @@ TDialogAbout::TDialogAbout(QWidget* parent)
     header->addWidget(logo);
     header->addLayout(nameColumn, 1);
 
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(ButtonOk);
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 16, 18, 14);
     column->setSpacing(14);
     column->addLayout(header);
     column->addWidget(GroupDevices, 1);
-    column->addLayout(buttonRow);
+    column->addWidget(buttons.Box);
     resize(440, 360);
 
     // The dialog is created each time it is opened, so this is the moment it is shown.

@@ -2,12 +2,13 @@
 
 #include "comm/PortListing.h"
 #include "services/CTranslationController.h"
+#include "ui/DialogButtons.h"
 #include "ui/PromptService.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,29 +125,20 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* parent)
         label->setBuddy(field);
     }
 
-    ButtonOk = new QPushButton(this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* button : {ButtonOk, ButtonCancel}) {
-        button->setMinimumSize(105, 28);
-    }
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormConnectionParameters::ButtonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this,
+    const DialogButtons buttons = MakeDialogButtons(this, "ButtonOk", "ButtonCancel");
+    ButtonOk = buttons.Accept;
+    ButtonCancel = buttons.Reject;
+    connect(buttons.Box, &QDialogButtonBox::accepted, this,
+            &TFormConnectionParameters::ButtonOkClick);
+    connect(buttons.Box, &QDialogButtonBox::rejected, this,
             &TFormConnectionParameters::ButtonCancelClick);
-
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(ButtonOk);
-    buttonRow->addWidget(ButtonCancel);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 14);
     column->setSpacing(14);
     column->addWidget(GroupSerial);
     column->addWidget(GroupModbus);
-    column->addLayout(buttonRow);
+    column->addWidget(buttons.Box);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     FormCreate();

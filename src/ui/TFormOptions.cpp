@@ -2,13 +2,14 @@
 
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "ui/DialogButtons.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,16 +104,11 @@ TFormOptions::TFormOptions(QWidget* parent)
     auto* passwordRow = new QFormLayout(GroupBox1);
     passwordRow->addRow(LabelPassword, EditPassword);
 
-    ButtonOk = new QPushButton(this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* button : {ButtonOk, ButtonCancel}) {
-        button->setMinimumSize(105, 28);
-    }
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormOptions::ButtonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TFormOptions::ButtonCancelClick);
+    const DialogButtons buttons = MakeDialogButtons(this, "ButtonOk", "ButtonCancel");
+    ButtonOk = buttons.Accept;
+    ButtonCancel = buttons.Reject;
+    connect(buttons.Box, &QDialogButtonBox::accepted, this, &TFormOptions::ButtonOkClick);
+    connect(buttons.Box, &QDialogButtonBox::rejected, this, &TFormOptions::ButtonCancelClick);
 
     auto* groups = new QGridLayout;
     groups->setSpacing(12);
@@ -123,16 +119,11 @@ TFormOptions::TFormOptions(QWidget* parent)
     groups->setColumnStretch(0, 1);
     groups->setColumnStretch(1, 1);
 
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(ButtonOk);
-    buttonRow->addWidget(ButtonCancel);
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 14);
     column->setSpacing(14);
     column->addLayout(groups);
-    column->addLayout(buttonRow);
+    column->addWidget(buttons.Box);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     // The dialog is created each time it is opened, so this is the moment it is shown.
