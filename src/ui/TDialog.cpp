@@ -1,6 +1,7 @@
 #include "ui/TDialog.h"
 
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/DialogButtons.h"
 
 #include <QDialogButtonBox>
@@ -36,8 +37,8 @@ TDialog::TDialog(QWidget* owner, Layout layout, Buttons buttons)
     const DialogButtons row = MakeDialogButtons(this, "ButtonPositive", "ButtonNegative");
     ButtonPositive = row.Accept;
     ButtonNegative = row.Reject;
-    ButtonPositive->setText(GetText(pairYesNo ? 21 : 36));
-    ButtonNegative->setText(GetText(pairYesNo ? 19 : 37));
+    ButtonPositive->setText(GetText(pairYesNo ? TextNumber::Yes : TextNumber::Ok));
+    ButtonNegative->setText(GetText(pairYesNo ? TextNumber::No : TextNumber::Cancel));
     connect(row.Box, &QDialogButtonBox::accepted, this, [this] { done(ResultPositive); });
     connect(row.Box, &QDialogButtonBox::rejected, this, &TDialog::reject);
 

@@ -2,6 +2,7 @@
 
 #include "descriptions/CDescriptionsController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 #include "ui/DialogButtons.h"
 #include "ui/ProgramIdentity.h"
@@ -94,8 +95,8 @@ void TDialogAbout::FormShow() {
 }
 
 void TDialogAbout::ApplyTexts() {
-    setWindowTitle(GetText(8));
-    LabelVersion->setText(GetText(41));
-    GroupDevices->setTitle(GetText(59));
-    ButtonOk->setText(GetText(36));
+    setWindowTitle(GetText(TextNumber::About));
+    LabelVersion->setText(GetText(TextNumber::VersionLabel));
+    GroupDevices->setTitle(GetText(TextNumber::SupportedDevices));
+    ButtonOk->setText(GetText(TextNumber::Ok));
 }

@@ -2,6 +2,7 @@
 
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/DialogButtons.h"
 
 #include <QButtonGroup>
@@ -141,20 +142,20 @@ void TFormOptions::FormShow() {
 }
 
 void TFormOptions::ApplyTexts() {
-    setWindowTitle(GetText(3));
-    GroupConfiguration->setTitle(GetText(51));
-    ItemWriteAutomatically->setText(GetText(52));
-    ItemDropChanges->setText(GetText(53));
-    ItemAskBeforeWriting->setText(GetText(54));
-    GroupFiles->setTitle(GetText(7));
-    ItemSaveAutomatically->setText(GetText(55));
-    ItemAskBeforeSaving->setText(GetText(56));
-    GroupInterface->setTitle(GetText(57));
-    LabelLanguage->setText(GetText(58));
-    GroupBox1->setTitle(GetText(60));
-    LabelPassword->setText(GetText(61));
-    ButtonOk->setText(GetText(36));
-    ButtonCancel->setText(GetText(37));
+    setWindowTitle(GetText(TextNumber::Options));
+    GroupConfiguration->setTitle(GetText(TextNumber::UnwrittenChanges));
+    ItemWriteAutomatically->setText(GetText(TextNumber::WriteAutomatically));
+    ItemDropChanges->setText(GetText(TextNumber::DropChanges));
+    ItemAskBeforeWriting->setText(GetText(TextNumber::AskBeforeWriting));
+    GroupFiles->setTitle(GetText(TextNumber::Batch));
+    ItemSaveAutomatically->setText(GetText(TextNumber::SaveAutomatically));
+    ItemAskBeforeSaving->setText(GetText(TextNumber::AskBeforeSaving));
+    GroupInterface->setTitle(GetText(TextNumber::Interface));
+    LabelLanguage->setText(GetText(TextNumber::LanguageLabel));
+    GroupBox1->setTitle(GetText(TextNumber::Protection));
+    LabelPassword->setText(GetText(TextNumber::PasswordLabel));
+    ButtonOk->setText(GetText(TextNumber::Ok));
+    ButtonCancel->setText(GetText(TextNumber::Cancel));
 }
 
 OptionsValues TFormOptions::ShownValues() const {

@@ -9,6 +9,7 @@
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/CategoryPanels.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
@@ -44,9 +45,6 @@ ConfigurationScreenState& State() {
     static ConfigurationScreenState state;
     return state;
 }
-
-// Captions, by text number.
-constexpr std::int32_t kTextMonitoring = 62;
 
 constexpr int kCategoriesWidth = 214;
 // The description's width in a maximised window.
@@ -338,7 +336,7 @@ void TFrameConfiguration::ApplyTexts() {
     InsertText(cursor, format,
                TranslateText(CConfigurationController::GetCurrentDevice().About.Description),
                kTitlePointSize, false);
-    GroupMonitoring->setTitle(GetText(kTextMonitoring));
+    GroupMonitoring->setTitle(GetText(TextNumber::Monitoring));
     MemoLog->clear();
 }
 

@@ -3,6 +3,7 @@
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
@@ -20,13 +21,6 @@
 using CTranslationController::GetText;
 
 namespace {
-
-// Captions, by text number.
-constexpr std::int32_t kTextAbout = 8;
-constexpr std::int32_t kTextScreenRegisters = 9;
-constexpr std::int32_t kTextParameter = 10;
-constexpr std::int32_t kTextValue = 11;
-constexpr std::int32_t kTextRelatedRegisters = 12;
 
 constexpr int kKeyPointSize = 12;
 constexpr int kKeyColumnWidth = 120;
@@ -175,11 +169,11 @@ void TRegisterPanel::FillEditor(TValueListEditor* editor,
 }
 
 void TRegisterPanel::ApplyTexts() {
-    GroupScreenRegisters->setTitle(GetText(kTextScreenRegisters));
-    EditorScreen->SetTitles(GetText(kTextParameter), GetText(kTextValue));
-    GroupRelatedRegisters->setTitle(GetText(kTextRelatedRegisters));
-    EditorRelated->SetTitles(GetText(kTextParameter), GetText(kTextValue));
-    GroupDescription->setTitle(GetText(kTextAbout));
+    GroupScreenRegisters->setTitle(GetText(TextNumber::ScreenRegisters));
+    EditorScreen->SetTitles(GetText(TextNumber::Parameter), GetText(TextNumber::Value));
+    GroupRelatedRegisters->setTitle(GetText(TextNumber::RelatedRegisters));
+    EditorRelated->SetTitles(GetText(TextNumber::Parameter), GetText(TextNumber::Value));
+    GroupDescription->setTitle(GetText(TextNumber::About));
 }
 
 void TRegisterPanel::ShowRegisterDescription(const QString& uniqueIdentifier) {
