@@ -1,5 +1,6 @@
 #include "ui/DialogButtons.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -29,4 +30,9 @@ DialogButtons MakeDialogButtons(QDialog* dialog, const char* acceptName, const c
         buttons.Reject = AddButton(buttons.Box, rejectName, QDialogButtonBox::RejectRole);
     }
     return buttons;
+}
+
+void AddDialogButtons(QBoxLayout* column, const DialogButtons& buttons) {
+    buttons.Box->layout()->setSpacing(column->spacing());
+    column->addWidget(buttons.Box);
 }

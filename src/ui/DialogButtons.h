@@ -1,5 +1,6 @@
 #pragma once
 
+class QBoxLayout;
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
@@ -16,3 +17,7 @@ struct DialogButtons {
 
 DialogButtons MakeDialogButtons(QDialog* dialog, const char* acceptName,
                                 const char* rejectName = nullptr);
+
+// Puts the row at the end of the dialog's column; its buttons stand as far apart as the column's
+// rows, as a row of the column's own would.
+void AddDialogButtons(QBoxLayout* column, const DialogButtons& buttons);

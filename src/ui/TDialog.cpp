@@ -52,7 +52,7 @@ TDialog::TDialog(QWidget* owner, Layout layout, Buttons buttons)
     column->addWidget(LabelText, 1);
     column->addLayout(inputRow);
     column->addSpacing(4);
-    column->addWidget(row.Box);
+    AddDialogButtons(column, row);
 
     if (layout == Layout::MessageOnly) {
         LabelEdit->hide();

@@ -81,7 +81,7 @@ TDialogAbout::TDialogAbout(QWidget* parent)
     column->setSpacing(14);
     column->addLayout(header);
     column->addWidget(GroupDevices, 1);
-    column->addWidget(buttons.Box);
+    AddDialogButtons(column, buttons);
     resize(440, 360);
 
     // The dialog is created each time it is opened, so this is the moment it is shown.

@@ -140,7 +140,7 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* parent)
     column->setSpacing(14);
     column->addWidget(GroupSerial);
     column->addWidget(GroupModbus);
-    column->addWidget(buttons.Box);
+    AddDialogButtons(column, buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     FormCreate();

@@ -124,7 +124,7 @@ TFormOptions::TFormOptions(QWidget* parent)
     column->setContentsMargins(16, 16, 16, 14);
     column->setSpacing(14);
     column->addLayout(groups);
-    column->addWidget(buttons.Box);
+    AddDialogButtons(column, buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     // The dialog is created each time it is opened, so this is the moment it is shown.

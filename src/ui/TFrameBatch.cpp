@@ -86,6 +86,11 @@ void TFrameBatch::AddLogLine(const QString& text) {
     Registers->AddLogLine(text);
 }
 
+void TFrameBatch::showEvent(QShowEvent* event) {
+    TFrameScreen::showEvent(event);
+    Registers->ScreenShown();
+}
+
 void TFrameBatch::ApplyWindowLayout(bool maximised) {
     Registers->ApplyWindowLayout(maximised);
 }

@@ -67,6 +67,10 @@ public:
     QGroupBox* GroupLog = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
 
+protected:
+    // The panels take their sizes once the screen has its own.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The registers of the list with the values of their rows, for the connected device.
     BatchConfiguration Configuration(const RegisterIdentificationList& list) const;

@@ -370,6 +370,11 @@ void TFrameConfiguration::AddLogLine(const QString& text) {
     Registers->AddLogLine(text);
 }
 
+void TFrameConfiguration::showEvent(QShowEvent* event) {
+    TFrameScreen::showEvent(event);
+    Registers->ScreenShown();
+}
+
 void TFrameConfiguration::ApplyWindowLayout(bool maximised) {
     Registers->ApplyWindowLayout(maximised);
 }

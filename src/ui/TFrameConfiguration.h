@@ -117,6 +117,10 @@ signals:
     // again.
     void RebuildRequested();
 
+protected:
+    // The panels take their sizes once the screen has its own.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Keeps the monitoring tick and the deferred write out of a transfer that lets events run.
     class TransferScope;

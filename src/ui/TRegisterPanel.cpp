@@ -13,10 +13,8 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QSplitter>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 using CTranslationController::GetText;
 
@@ -69,9 +67,12 @@ void StretchAllButLast(QSplitter* splitter) {
 } // namespace
 
 TRegisterPanel::TRegisterPanel(const Options& options, QWidget* parent)
-    : QWidget(parent)
+    : QSplitter(Qt::Vertical, parent)
     , options_(options) {
-    setObjectName(QStringLiteral("RegisterPanel"));
+    // As MakeSplitter builds them.
+    setObjectName(QStringLiteral("SplitterLog"));
+    setChildrenCollapsible(false);
+    setHandleWidth(5);
 
     EditorScreen = MakeEditor("EditorScreen");
     GroupScreenRegisters = MakeGroup("GroupScreenRegisters", EditorScreen, this);
@@ -120,21 +121,16 @@ TRegisterPanel::TRegisterPanel(const Options& options, QWidget* parent)
     GroupLog->setTitle(QStringLiteral("Log"));
     PanelLog = MakePanel("PanelLog", GroupLog, this);
 
-    SplitterLog = MakeSplitter("SplitterLog", Qt::Vertical, this);
-    SplitterLog->addWidget(SplitterMain);
-    SplitterLog->addWidget(PanelLog);
-    StretchAllButLast(SplitterLog);
-
-    auto* panelLayout = new QVBoxLayout(this);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(SplitterLog);
+    addWidget(SplitterMain);
+    addWidget(PanelLog);
+    StretchAllButLast(this);
 
     if (options_.Leading) {
         SplitterMain->setSizes({options_.LeadingWidth, kRegistersWidth, kDescriptionWidth});
     } else {
         SplitterMain->setSizes({kRegistersWidth, kDescriptionWidth});
     }
-    SplitterLog->setSizes({kAboveLogHeight, kLogHeight});
+    setSizes({kAboveLogHeight, kLogHeight});
 
     for (TValueListEditor* editor : {EditorScreen, EditorRelated}) {
         const auto select = [this, editor](int row, int column) {
@@ -231,8 +227,7 @@ void TRegisterPanel::AddLogLine(const QString& text) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TRegisterPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void TRegisterPanel::ScreenShown() {
     if (!laidOut_) {
         ApplyWindowLayout(maximisedLayout_);
         laidOut_ = true;

@@ -3,20 +3,22 @@
 #include "model/Interface.h"
 #include "screens/ScreenLoading.h"
 
-#include <QWidget>
+#include <QSplitter>
 
 #include <vector>
 
 class QGroupBox;
 class QPlainTextEdit;
-class QSplitter;
 class QTextEdit;
 class TValueListEditor;
 
 // The registers of a screen with those they depend on, a register's description beside them and
 // the log below: the working area that the configuration and the batch screens share. A screen
 // may put a part of its own left of the registers and another under the description.
-class TRegisterPanel : public QWidget {
+//
+// The panel is the splitter between the log and everything above it, so that the screen's
+// layout holds the same widgets it held when each screen built its own.
+class TRegisterPanel : public QSplitter {
     Q_OBJECT
 
 public:
@@ -62,6 +64,8 @@ public:
 
     // Sizes the parts for a maximised or a normal window, once the panel has sizes of its own.
     void ApplyWindowLayout(bool maximised);
+    // The parts take their sizes when the screen is first shown; the user's sizes stay after.
+    void ScreenShown();
 
     QWidget* PanelRegisters = nullptr;
     QGroupBox* GroupScreenRegisters = nullptr;
@@ -75,22 +79,16 @@ public:
     QWidget* PanelLog = nullptr;
     QGroupBox* GroupLog = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
-    // Leading part | registers | description; everything above | log; screen registers |
-    // related registers; description | the part under it, when there is one.
+    // Leading part | registers | description; screen registers | related registers; description |
+    // the part under it, when there is one.
     QSplitter* SplitterMain = nullptr;
-    QSplitter* SplitterLog = nullptr;
     QSplitter* SplitterRegisters = nullptr;
     QSplitter* SplitterDescription = nullptr;
-
-protected:
-    // The parts take their sizes once the panel has its own.
-    void showEvent(QShowEvent* event) override;
 
 private:
     Options options_;
     RegisterIdentificationList screen_;
     RegisterIdentificationList related_;
     bool maximisedLayout_ = false;
-    // The parts are sized when first shown; the user's sizes stay after.
     bool laidOut_ = false;
 };
