@@ -9,6 +9,7 @@
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 
 #include <QString>
 
@@ -31,31 +32,6 @@ constexpr std::uint16_t kPasswordRegister = 345;
 constexpr std::int64_t kLowestRegisterValue = -32768;
 constexpr std::int64_t kHighestRegisterValue = 65535;
 
-// Log lines, by text number.
-constexpr std::int32_t kTextReadStarted = 92;
-constexpr std::int32_t kTextNothingToRead = 93;
-constexpr std::int32_t kTextReadWithoutCommunication = 94;
-constexpr std::int32_t kTextSettingsLoaded = 95;
-constexpr std::int32_t kTextOpeningPort = 96;
-constexpr std::int32_t kTextConfiguringPort = 97;
-constexpr std::int32_t kTextPortOpened = 98;
-constexpr std::int32_t kTextClosingPort = 99;
-constexpr std::int32_t kTextPortClosed = 100;
-constexpr std::int32_t kTextReadDone = 101;
-constexpr std::int32_t kTextWriteStarted = 102;
-constexpr std::int32_t kTextNothingToWrite = 103;
-constexpr std::int32_t kTextWriteWithoutCommunication = 104;
-constexpr std::int32_t kTextWriteDone = 105;
-constexpr std::int32_t kTextReadingRegister = 106;
-constexpr std::int32_t kTextValueRead = 107;
-constexpr std::int32_t kTextReadStatus = 108;
-constexpr std::int32_t kTextWritingRegister = 109;
-constexpr std::int32_t kTextWithValue = 110;
-constexpr std::int32_t kTextValueWritten = 111;
-constexpr std::int32_t kTextWriteStatus = 112;
-constexpr std::int32_t kTextAddressOutOfRange = 350;
-constexpr std::int32_t kTextPortNameTooLong = 351;
-
 using CTranslationController::GetText;
 
 void Log(std::int32_t textNumber) {
@@ -67,12 +43,12 @@ void Log(std::int32_t textNumber) {
 // open another port.
 bool OpenPort(ModbusMaster& master, const CommunicationSettings& settings) {
     if (!IsSlaveAddress(settings.Address)) {
-        CLogController::WriteLog(GetText(kTextAddressOutOfRange) +
+        CLogController::WriteLog(GetText(TextNumber::AddressOutOfRange) +
                                  QString::number(settings.Address));
         return false;
     }
     if (settings.Port.size() > CConfigurationController::MaxPortLength) {
-        Log(kTextPortNameTooLong);
+        Log(TextNumber::PortNameTooLong);
         return false;
     }
     // A negative Timeout from a hand-edited settings file adds nothing.
@@ -190,7 +166,7 @@ bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers)
         if (!physical) {
             continue;
         }
-        CLogController::WriteLog(GetText(kTextReadingRegister) + physical->Mnemonic);
+        CLogController::WriteLog(GetText(TextNumber::ReadingRegister) + physical->Mnemonic);
         std::array<std::int16_t, 1> buffer{};
         ModbusMaster::Result result = ModbusMaster::kDone;
         if (const auto read = fromRuns.find(physical->Address); read != fromRuns.end()) {
@@ -198,8 +174,8 @@ bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers)
         } else {
             result = master.Request(slave, function, buffer, 1, physical->Address);
         }
-        CLogController::WriteLog(GetText(kTextValueRead) + QString::number(buffer[0]) +
-                                 QStringLiteral(". ") + GetText(kTextReadStatus) +
+        CLogController::WriteLog(GetText(TextNumber::ValueRead) + QString::number(buffer[0]) +
+                                 QStringLiteral(". ") + GetText(TextNumber::ReadStatus) +
                                  QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
             return false;
@@ -250,14 +226,14 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
         if (!physical) {
             continue;
         }
-        CLogController::WriteLog(GetText(kTextWritingRegister) + physical->Mnemonic +
-                                 GetText(kTextWithValue) + QString::number(value));
+        CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
+                                 GetText(TextNumber::WithValue) + QString::number(value));
         std::array<std::int16_t, 1> buffer{LowWord(value)};
         const ModbusMaster::Result result =
             master.Request(slave, function, buffer, 1, physical->Address);
-        CLogController::WriteLog(GetText(kTextValueWritten) +
+        CLogController::WriteLog(GetText(TextNumber::ValueWritten) +
                                  QString::number(static_cast<std::int32_t>(value)) +
-                                 QStringLiteral(". ") + GetText(kTextWriteStatus) +
+                                 QStringLiteral(". ") + GetText(TextNumber::WriteStatus) +
                                  QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
             return false;
@@ -275,23 +251,23 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
 
 int ReadRegisters(const RegisterIdentificationList& registers) {
     CLogController::WriteLogSeparator();
-    Log(kTextReadStarted);
+    Log(TextNumber::ReadStarted);
     if (registers.empty()) {
-        Log(kTextNothingToRead);
-        Log(kTextReadWithoutCommunication);
+        Log(TextNumber::NothingToRead);
+        Log(TextNumber::ReadWithoutCommunication);
         return ResultDone;
     }
     const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
-    Log(kTextSettingsLoaded);
-    Log(kTextOpeningPort);
-    Log(kTextConfiguringPort);
+    Log(TextNumber::SettingsLoaded);
+    Log(TextNumber::OpeningPort);
+    Log(TextNumber::ConfiguringPort);
     ModbusMaster master;
     if (!OpenPort(master, settings)) {
         return ResultPortNotOpened;
     }
-    Log(kTextPortOpened);
+    Log(TextNumber::PortOpened);
     const bool read = ReadEach(master, registers);
-    Log(kTextClosingPort);
+    Log(TextNumber::ClosingPort);
     const bool closed = master.Close() == ModbusMaster::kDone;
     if (!read) {
         return ResultReadFailed;
@@ -299,18 +275,18 @@ int ReadRegisters(const RegisterIdentificationList& registers) {
     if (!closed) {
         return ResultPortNotClosed;
     }
-    Log(kTextPortClosed);
-    Log(kTextReadDone);
+    Log(TextNumber::PortClosed);
+    Log(TextNumber::ReadDone);
     return ResultDone;
 }
 
 int WriteRegisters(const RegisterIdentificationList& registers,
                    const std::vector<std::int64_t>& values) {
     CLogController::WriteLogSeparator();
-    Log(kTextWriteStarted);
+    Log(TextNumber::WriteStarted);
     if (registers.empty()) {
-        Log(kTextNothingToWrite);
-        Log(kTextWriteWithoutCommunication);
+        Log(TextNumber::NothingToWrite);
+        Log(TextNumber::WriteWithoutCommunication);
         return ResultDone;
     }
     if (values.size() != registers.size()) {
@@ -320,21 +296,21 @@ int WriteRegisters(const RegisterIdentificationList& registers,
     std::int64_t tooLarge = 0;
     if (const PhysicalInformation* physical =
             FirstValueThatDoesNotFit(registers, values, &tooLarge)) {
-        CLogController::WriteLog(GetText(kTextWritingRegister) + physical->Mnemonic +
-                                 GetText(kTextWithValue) + QString::number(tooLarge));
+        CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
+                                 GetText(TextNumber::WithValue) + QString::number(tooLarge));
         return ResultWriteFailed;
     }
     const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
-    Log(kTextSettingsLoaded);
-    Log(kTextOpeningPort);
-    Log(kTextConfiguringPort);
+    Log(TextNumber::SettingsLoaded);
+    Log(TextNumber::OpeningPort);
+    Log(TextNumber::ConfiguringPort);
     ModbusMaster master;
     if (!OpenPort(master, settings)) {
         return ResultPortNotOpened;
     }
-    Log(kTextPortOpened);
+    Log(TextNumber::PortOpened);
     const bool written = WriteEach(master, registers, values);
-    Log(kTextClosingPort);
+    Log(TextNumber::ClosingPort);
     const bool closed = master.Close() == ModbusMaster::kDone;
     if (!written) {
         return ResultWriteFailed;
@@ -342,8 +318,8 @@ int WriteRegisters(const RegisterIdentificationList& registers,
     if (!closed) {
         return ResultPortNotClosed;
     }
-    Log(kTextPortClosed);
-    Log(kTextWriteDone);
+    Log(TextNumber::PortClosed);
+    Log(TextNumber::WriteDone);
     return ResultDone;
 }
 

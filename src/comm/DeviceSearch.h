@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/TextNumbers.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -9,13 +11,13 @@
 namespace DeviceSearch {
 
 // Status texts of the search, by text number.
-inline constexpr std::int32_t TextPreparing = 79;
-inline constexpr std::int32_t TextSearching = 80;
-inline constexpr std::int32_t TextRecognised = 81;
-inline constexpr std::int32_t TextCommunicationFailed = 82;
-inline constexpr std::int32_t TextVersionNotSupported = 83;
-inline constexpr std::int32_t TextNotFound = 84;
-inline constexpr std::int32_t TextAddressOutOfRange = 352;
+inline constexpr std::int32_t TextPreparing = TextNumber::SearchPreparing;
+inline constexpr std::int32_t TextSearching = TextNumber::SearchSearching;
+inline constexpr std::int32_t TextRecognised = TextNumber::SearchRecognised;
+inline constexpr std::int32_t TextCommunicationFailed = TextNumber::SearchCommunicationFailed;
+inline constexpr std::int32_t TextVersionNotSupported = TextNumber::SearchVersionNotSupported;
+inline constexpr std::int32_t TextNotFound = TextNumber::SearchNotFound;
+inline constexpr std::int32_t TextAddressOutOfRange = TextNumber::SearchAddressOutOfRange;
 
 // Only the bits of this mask count when versions are compared.
 inline constexpr std::int64_t VersionMask = 0x6E;

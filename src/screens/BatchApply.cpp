@@ -2,12 +2,14 @@
 
 #include "comm/CCommunicationController.h"
 #include "screens/BatchWriting.h"
+#include "services/TextNumbers.h"
 
 namespace {
 
-constexpr Question kNewAddress{46, 90, 15};
-constexpr Question kNextDevice{6, 91, 0};
-constexpr Question kPendingEdits{5, 63, 0};
+constexpr Question kNewAddress{TextNumber::BatchConfiguration, TextNumber::NewAddress,
+                               TextNumber::NewAddressLabel};
+constexpr Question kNextDevice{TextNumber::Write, TextNumber::NextDevice, 0};
+constexpr Question kPendingEdits{TextNumber::Configure, TextNumber::WritePendingEdits, 0};
 
 int Write(const WorkflowHooks& hooks, const RegisterIdentificationList& registers,
           const std::vector<std::int64_t>& values) {

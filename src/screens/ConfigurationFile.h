@@ -2,6 +2,7 @@
 
 #include "model/Device.h"
 #include "model/Interface.h"
+#include "services/TextNumbers.h"
 
 #include <QString>
 
@@ -17,8 +18,8 @@ namespace ConfigurationFile {
 
 // Texts of the identification check, by text number: a file of another device is refused, a file
 // of another version of the same device only warns.
-inline constexpr std::int32_t TextOtherDevice = 117;
-inline constexpr std::int32_t TextOtherVersion = 118;
+inline constexpr std::int32_t TextOtherDevice = TextNumber::OtherDevice;
+inline constexpr std::int32_t TextOtherVersion = TextNumber::OtherVersion;
 
 // Registers and their raw values, parallel and in the same order.
 struct SavedConfiguration {

@@ -4,19 +4,13 @@
 #include "logic/RegisterValueCache.h"
 #include "screens/ConfigurationFile.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 
 namespace {
 
 using CTranslationController::GetText;
 
-constexpr Question kSaveQuestion{6, 85, 0};
-// Log lines and messages, by text number.
-constexpr std::int32_t kTextSaving = 86;
-constexpr std::int32_t kTextSavingIdentification = 87;
-constexpr std::int32_t kTextSavingValues = 88;
-constexpr std::int32_t kTextSaved = 89;
-constexpr std::int32_t kTextReadingAll = 113;
-constexpr std::int32_t kTextNotSaved = 114;
+constexpr Question kSaveQuestion{TextNumber::Write, TextNumber::SaveConfiguration, 0};
 
 } // namespace
 
@@ -33,19 +27,19 @@ ConfigurationSaveResult SaveDeviceConfiguration(const ConfigurationSaveRequest& 
         return result;
     }
     Notify(hooks.LogSeparator);
-    Tell(hooks.Log, GetText(kTextSaving));
-    Tell(hooks.Log, GetText(kTextReadingAll));
+    Tell(hooks.Log, GetText(TextNumber::Saving));
+    Tell(hooks.Log, GetText(TextNumber::ReadingAll));
     result.ResultCode = DuringTransfer(
         hooks, [&request] { return CCommunicationController::ReadRegisters(request.Registers); });
     if (result.ResultCode != CCommunicationController::ResultDone) {
         ReportResult(hooks, result.ResultCode);
-        Tell(hooks.Log, GetText(kTextNotSaved));
-        TellUser(hooks.Prompts, GetText(kTextNotSaved), MessageKind::Warning);
+        Tell(hooks.Log, GetText(TextNumber::NotSaved));
+        TellUser(hooks.Prompts, GetText(TextNumber::NotSaved), MessageKind::Warning);
         result.Outcome = ConfigurationSaveOutcome::ReadFailed;
         return result;
     }
-    Tell(hooks.Log, GetText(kTextSavingIdentification));
-    Tell(hooks.Log, GetText(kTextSavingValues));
+    Tell(hooks.Log, GetText(TextNumber::SavingIdentification));
+    Tell(hooks.Log, GetText(TextNumber::SavingValues));
     const std::vector<std::int64_t> values = ConfigurationFile::CachedValues(request.Registers);
     for (std::size_t i = 0; i < request.Registers.size(); ++i) {
         Tell(hooks.Log, request.Registers[i].uniqueIdentifier + QStringLiteral(" = ") +
@@ -56,8 +50,8 @@ ConfigurationSaveResult SaveDeviceConfiguration(const ConfigurationSaveRequest& 
         result.Outcome = ConfigurationSaveOutcome::NotWritten;
         return result;
     }
-    Tell(hooks.Log, GetText(kTextSaved) + result.Path);
-    TellUser(hooks.Prompts, GetText(kTextSaved) + result.Path, MessageKind::Information);
+    Tell(hooks.Log, GetText(TextNumber::Saved) + result.Path);
+    TellUser(hooks.Prompts, GetText(TextNumber::Saved) + result.Path, MessageKind::Information);
     CRegistersLogicController::ClearRegisterValues();
     result.Outcome = ConfigurationSaveOutcome::Saved;
     return result;

@@ -2,10 +2,11 @@
 
 #include "comm/CCommunicationController.h"
 #include "screens/DevicePassword.h"
+#include "services/TextNumbers.h"
 
 namespace {
 
-constexpr Question kPendingEdits{5, 63, 0};
+constexpr Question kPendingEdits{TextNumber::Configure, TextNumber::WritePendingEdits, 0};
 
 } // namespace
 

@@ -2,10 +2,12 @@
 
 #include "comm/CCommunicationController.h"
 #include "services/CConfigurationController.h"
+#include "services/TextNumbers.h"
 
 namespace {
 
-constexpr Question kWrongPassword{6, 116, 61};
+constexpr Question kWrongPassword{TextNumber::Write, TextNumber::WrongPassword,
+                                  TextNumber::PasswordLabel};
 
 } // namespace
 

@@ -17,7 +17,7 @@ enum class PasswordCheckOutcome {
     GivenUp, // the user cancelled the question, or nobody could be asked
 };
 
-// Asks through Prompts.AskText (texts 6, 116 and 61, pre-filled with the password tried last);
-// each answer becomes the stored password and is tried on the device.
+// Asks through Prompts.AskText (texts Write, WrongPassword and PasswordLabel, pre-filled with the
+// password tried last); each answer becomes the stored password and is tried on the device.
 PasswordCheckOutcome CheckDevicePassword(const PasswordCheckRequest& request,
                                          const WorkflowHooks& hooks);

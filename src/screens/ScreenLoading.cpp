@@ -6,6 +6,7 @@
 #include "logic/ValueRepresentation.h"
 #include "logic/VirtualRegisters.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 
 namespace ScreenLoading {
 
@@ -14,15 +15,6 @@ namespace {
 using namespace CRegistersLogicController;
 using CTranslationController::GetText;
 using CTranslationController::TranslateText;
-
-// Captions of the description panel, by text number.
-constexpr std::int32_t kTextName = 40;
-constexpr std::int32_t kTextDescription = 16;
-constexpr std::int32_t kTextAccess = 17;
-constexpr std::int32_t kTextReadOnly = 18;
-constexpr std::int32_t kTextReadWrite = 20;
-constexpr std::int32_t kTextLowerLimit = 22;
-constexpr std::int32_t kTextUpperLimit = 23;
 
 constexpr int kMnemonicPointSize = 18;
 
@@ -112,19 +104,19 @@ std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifie
     std::vector<DescriptionPiece> pieces{
         {information.Mnemonic + QLatin1Char('\n'), kMnemonicPointSize, true, true},
         {information.UniqueIdentifier + kParagraphEnd},
-        {GetText(kTextName), 10, true},
+        {GetText(TextNumber::NameHeading), 10, true},
         {TranslateText(information.ExpandedName) + kParagraphEnd},
-        {GetText(kTextDescription), 10, true},
+        {GetText(TextNumber::DescriptionHeading), 10, true},
         {TranslateText(information.Description) + kParagraphEnd},
-        {GetText(kTextAccess), 10, true},
-        {GetText(writable ? kTextReadWrite : kTextReadOnly) + kParagraphEnd},
+        {GetText(TextNumber::AccessHeading), 10, true},
+        {GetText(writable ? TextNumber::ReadWrite : TextNumber::ReadOnly) + kParagraphEnd},
     };
     if (writable) {
         const RegisterPtr reg = FindRegister(uniqueIdentifier);
         const Range& range = reg->Constraints.Range;
-        pieces.push_back({GetText(kTextLowerLimit), 10, true});
+        pieces.push_back({GetText(TextNumber::LowerLimitHeading), 10, true});
         pieces.push_back({range.LowerLimit->ToString() + kParagraphEnd});
-        pieces.push_back({GetText(kTextUpperLimit), 10, true});
+        pieces.push_back({GetText(TextNumber::UpperLimitHeading), 10, true});
         pieces.push_back({range.UpperLimit->ToString() + kParagraphEnd});
     }
     return pieces;
@@ -133,19 +125,19 @@ std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifie
 std::int32_t ResultMessageNumber(int resultCode) {
     switch (resultCode) {
     case 1:
-        return 66;
+        return TextNumber::CommunicationFailed;
     case 2:
-        return 64;
+        return TextNumber::PortNotOpened;
     case 3:
-        return 65;
+        return TextNumber::PortNotClosed;
     case 4:
     case 7:
-        return 67;
+        return TextNumber::RegistersNotRead;
     case 5:
     case 8:
-        return 68;
+        return TextNumber::RegistersNotWritten;
     case 6:
-        return 69;
+        return TextNumber::UnexpectedAnswer;
     default:
         return 0;
     }

@@ -8,15 +8,13 @@
 #include "logic/VirtualRegisters.h"
 #include "logic/WriteRuleEvaluation.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 
 namespace ScreenWriting {
 
 namespace {
 
 using namespace CRegistersLogicController;
-
-constexpr std::int32_t kTextOutOfRange = 70;
-constexpr std::int32_t kTextNotConvertible = 71;
 
 const QString kParameter = QStringLiteral("[PARAM]");
 const QString kValue = QStringLiteral("[VALUE]");
@@ -27,10 +25,11 @@ std::optional<QString> FirstRefusal(const RegisterIdentificationList& registers,
     for (std::size_t i = 0; i < registers.size(); ++i) {
         const QString& uid = registers[i].uniqueIdentifier;
         if (values[i] == NoValue) {
-            return CTranslationController::GetText(kTextNotConvertible).replace(kParameter, uid);
+            return CTranslationController::GetText(TextNumber::ValueNotValid)
+                .replace(kParameter, uid);
         }
         if (!IsInRange(uid, values[i])) {
-            return CTranslationController::GetText(kTextOutOfRange)
+            return CTranslationController::GetText(TextNumber::ValueOutOfRange)
                 .replace(kParameter, uid)
                 .replace(kValue, QString::number(values[i]));
         }

@@ -3,6 +3,7 @@
 #include "logic/ConfirmationPrompt.h"
 #include "services/CTranslationController.h"
 #include "services/ProgramIdentity.h"
+#include "services/TextNumbers.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -54,12 +55,14 @@ PromptAnswer ShowMessageBox(const Prompt& prompt) {
     // The button captions come from the language files like every other text.
     const bool yesNo = prompt.Buttons == MessageButtons::YesNo;
     QPushButton* positive =
-        box.addButton(CTranslationController::GetText(yesNo ? 21 : 36), QMessageBox::AcceptRole);
+        box.addButton(CTranslationController::GetText(yesNo ? TextNumber::Yes : TextNumber::Ok),
+                      QMessageBox::AcceptRole);
     if (prompt.Buttons == MessageButtons::Ok) {
         box.setEscapeButton(positive);
     } else {
-        QPushButton* negative = box.addButton(CTranslationController::GetText(yesNo ? 19 : 37),
-                                              QMessageBox::RejectRole);
+        QPushButton* negative = box.addButton(
+            CTranslationController::GetText(yesNo ? TextNumber::No : TextNumber::Cancel),
+            QMessageBox::RejectRole);
         box.setEscapeButton(negative);
     }
     box.setDefaultButton(positive);

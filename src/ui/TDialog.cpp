@@ -1,7 +1,10 @@
 #include "ui/TDialog.h"
 
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
+#include "ui/DialogButtons.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,25 +34,17 @@ TDialog::TDialog(QWidget* owner, Layout layout, Buttons buttons)
     LabelEdit->setBuddy(EditInput);
 
     const bool pairYesNo = buttons == Buttons::YesNo;
-    ButtonPositive = new QPushButton(GetText(pairYesNo ? 21 : 36), this);
-    ButtonPositive->setObjectName(QStringLiteral("ButtonPositive"));
-    ButtonNegative = new QPushButton(GetText(pairYesNo ? 19 : 37), this);
-    ButtonNegative->setObjectName(QStringLiteral("ButtonNegative"));
-    for (QPushButton* button : {ButtonPositive, ButtonNegative}) {
-        button->setMinimumSize(105, 28);
-    }
-    ButtonPositive->setDefault(true);
-    connect(ButtonPositive, &QPushButton::clicked, this, [this] { done(ResultPositive); });
-    connect(ButtonNegative, &QPushButton::clicked, this, &TDialog::reject);
+    const DialogButtons row = MakeDialogButtons(this, "ButtonPositive", "ButtonNegative");
+    ButtonPositive = row.Accept;
+    ButtonNegative = row.Reject;
+    ButtonPositive->setText(GetText(pairYesNo ? TextNumber::Yes : TextNumber::Ok));
+    ButtonNegative->setText(GetText(pairYesNo ? TextNumber::No : TextNumber::Cancel));
+    connect(row.Box, &QDialogButtonBox::accepted, this, [this] { done(ResultPositive); });
+    connect(row.Box, &QDialogButtonBox::rejected, this, &TDialog::reject);
 
     auto* inputRow = new QHBoxLayout;
     inputRow->addWidget(LabelEdit);
     inputRow->addWidget(EditInput, 1);
-
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(ButtonPositive);
-    buttonRow->addWidget(ButtonNegative);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 16, 18, 14);
@@ -57,7 +52,7 @@ TDialog::TDialog(QWidget* owner, Layout layout, Buttons buttons)
     column->addWidget(LabelText, 1);
     column->addLayout(inputRow);
     column->addSpacing(4);
-    column->addLayout(buttonRow);
+    AddDialogButtons(column, row);
 
     if (layout == Layout::MessageOnly) {
         LabelEdit->hide();

@@ -3,8 +3,11 @@
 #include "descriptions/CDescriptionsController.h"
 #include "services/CTranslationController.h"
 #include "services/ProgramIdentity.h"
+#include "services/TextNumbers.h"
 #include "ui/Artwork.h"
+#include "ui/DialogButtons.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,11 +58,9 @@ TDialogAbout::TDialogAbout(QWidget* parent)
     auto* devicesColumn = new QVBoxLayout(GroupDevices);
     devicesColumn->addWidget(MemoDevices);
 
-    ButtonOk = new QPushButton(this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonOk->setMinimumSize(105, 28);
-    connect(ButtonOk, &QPushButton::clicked, this, &TDialogAbout::accept);
+    const DialogButtons buttons = MakeDialogButtons(this, "ButtonOk");
+    ButtonOk = buttons.Accept;
+    connect(buttons.Box, &QDialogButtonBox::accepted, this, &TDialogAbout::accept);
 
     auto* versionRow = new QHBoxLayout;
     versionRow->setSpacing(6);
@@ -75,16 +76,12 @@ TDialogAbout::TDialogAbout(QWidget* parent)
     header->addWidget(logo);
     header->addLayout(nameColumn, 1);
 
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(ButtonOk);
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 16, 18, 14);
     column->setSpacing(14);
     column->addLayout(header);
     column->addWidget(GroupDevices, 1);
-    column->addLayout(buttonRow);
+    AddDialogButtons(column, buttons);
     resize(440, 360);
 
     // The dialog is created each time it is opened, so this is the moment it is shown.
@@ -98,8 +95,8 @@ void TDialogAbout::FormShow() {
 }
 
 void TDialogAbout::ApplyTexts() {
-    setWindowTitle(GetText(8));
-    LabelVersion->setText(GetText(41));
-    GroupDevices->setTitle(GetText(59));
-    ButtonOk->setText(GetText(36));
+    setWindowTitle(GetText(TextNumber::About));
+    LabelVersion->setText(GetText(TextNumber::VersionLabel));
+    GroupDevices->setTitle(GetText(TextNumber::SupportedDevices));
+    ButtonOk->setText(GetText(TextNumber::Ok));
 }

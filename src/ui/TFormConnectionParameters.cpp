@@ -2,12 +2,14 @@
 
 #include "comm/PortListing.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
+#include "ui/DialogButtons.h"
 #include "ui/PromptService.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +23,8 @@ namespace {
 // The data-bits list offers eight bits only, which the settings keep as 8 - 5.
 constexpr std::int32_t kEightDataBits = 3;
 // Parity items: even, odd, none.
-constexpr int kParityTexts[] = {30, 31, 32};
+constexpr std::int32_t kParityTexts[] = {TextNumber::ParityEven, TextNumber::ParityOdd,
+                                         TextNumber::ParityNone};
 
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items = {}) {
     auto* list = new QComboBox(parent);
@@ -40,25 +43,25 @@ void SelectIndex(QComboBox* list, std::int32_t index) {
 
 int FirstMissingChoice(const ConnectionChoice& choice) {
     if (choice.Port.isEmpty()) {
-        return 72;
+        return TextNumber::ChoosePort;
     }
     if (choice.BaudRate < 0) {
-        return 73;
+        return TextNumber::ChooseBaudRate;
     }
     if (choice.DataBits < 0) {
-        return 74;
+        return TextNumber::ChooseDataBits;
     }
     if (choice.Parity < 0) {
-        return 75;
+        return TextNumber::ChooseParity;
     }
     if (choice.StopBits < 0) {
-        return 76;
+        return TextNumber::ChooseStopBits;
     }
     if (choice.Address < 1 || choice.Address > 255) {
-        return 77;
+        return TextNumber::AddressRange;
     }
     if (choice.Timeout < 0) {
-        return 78;
+        return TextNumber::ValidTimeout;
     }
     return 0;
 }
@@ -124,29 +127,20 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* parent)
         label->setBuddy(field);
     }
 
-    ButtonOk = new QPushButton(this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* button : {ButtonOk, ButtonCancel}) {
-        button->setMinimumSize(105, 28);
-    }
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormConnectionParameters::ButtonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this,
+    const DialogButtons buttons = MakeDialogButtons(this, "ButtonOk", "ButtonCancel");
+    ButtonOk = buttons.Accept;
+    ButtonCancel = buttons.Reject;
+    connect(buttons.Box, &QDialogButtonBox::accepted, this,
+            &TFormConnectionParameters::ButtonOkClick);
+    connect(buttons.Box, &QDialogButtonBox::rejected, this,
             &TFormConnectionParameters::ButtonCancelClick);
-
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(ButtonOk);
-    buttonRow->addWidget(ButtonCancel);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 14);
     column->setSpacing(14);
     column->addWidget(GroupSerial);
     column->addWidget(GroupModbus);
-    column->addLayout(buttonRow);
+    AddDialogButtons(column, buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     FormCreate();
@@ -164,20 +158,20 @@ void TFormConnectionParameters::FormShow() {
 }
 
 void TFormConnectionParameters::ApplyTexts() {
-    setWindowTitle(GetText(24));
-    GroupSerial->setTitle(GetText(25));
-    LabelPort->setText(GetText(26));
-    LabelSecondBits->setText(GetText(27));
-    LabelDataBits->setText(GetText(28));
-    LabelParity->setText(GetText(29));
+    setWindowTitle(GetText(TextNumber::ConnectionParameters));
+    GroupSerial->setTitle(GetText(TextNumber::SerialPort));
+    LabelPort->setText(GetText(TextNumber::PortLabel));
+    LabelSecondBits->setText(GetText(TextNumber::BaudRateLabel));
+    LabelDataBits->setText(GetText(TextNumber::DataBitsLabel));
+    LabelParity->setText(GetText(TextNumber::ParityLabel));
     for (int i = 0; i < ComboParity->count(); ++i) {
         ComboParity->setItemText(i, GetText(kParityTexts[i]));
     }
-    LabelStopBits->setText(GetText(33));
-    GroupModbus->setTitle(GetText(34));
-    LabelTimeout->setText(GetText(35));
-    ButtonOk->setText(GetText(36));
-    ButtonCancel->setText(GetText(37));
+    LabelStopBits->setText(GetText(TextNumber::StopBitsLabel));
+    GroupModbus->setTitle(GetText(TextNumber::Modbus));
+    LabelTimeout->setText(GetText(TextNumber::TimeoutLabel));
+    ButtonOk->setText(GetText(TextNumber::Ok));
+    ButtonCancel->setText(GetText(TextNumber::Cancel));
 }
 
 void TFormConnectionParameters::LoadFromSettings() {

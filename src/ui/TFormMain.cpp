@@ -8,6 +8,7 @@
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
 #include "services/ProgramIdentity.h"
+#include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/PromptService.h"
@@ -105,7 +106,7 @@ void TFormMain::ShowStart() {
 void TFormMain::ShowSearch() {
     LeaveScreen();
     if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
-        PromptService::ShowMessage(CTranslationController::GetText(115),
+        PromptService::ShowMessage(CTranslationController::GetText(TextNumber::NoPortChosen),
                                    PromptService::MessageIcon::Warning);
         return;
     }
@@ -162,7 +163,7 @@ void TFormMain::RebuildConfiguration() {
 std::optional<ConfigurationFile::SavedConfiguration> TFormMain::LoadBatchConfiguration() {
     LeaveScreen();
     if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
-        PromptService::ShowMessage(CTranslationController::GetText(115),
+        PromptService::ShowMessage(CTranslationController::GetText(TextNumber::NoPortChosen),
                                    PromptService::MessageIcon::Warning);
         return std::nullopt;
     }

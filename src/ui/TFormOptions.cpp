@@ -2,13 +2,15 @@
 
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
+#include "ui/DialogButtons.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,16 +105,11 @@ TFormOptions::TFormOptions(QWidget* parent)
     auto* passwordRow = new QFormLayout(GroupBox1);
     passwordRow->addRow(LabelPassword, EditPassword);
 
-    ButtonOk = new QPushButton(this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* button : {ButtonOk, ButtonCancel}) {
-        button->setMinimumSize(105, 28);
-    }
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormOptions::ButtonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TFormOptions::ButtonCancelClick);
+    const DialogButtons buttons = MakeDialogButtons(this, "ButtonOk", "ButtonCancel");
+    ButtonOk = buttons.Accept;
+    ButtonCancel = buttons.Reject;
+    connect(buttons.Box, &QDialogButtonBox::accepted, this, &TFormOptions::ButtonOkClick);
+    connect(buttons.Box, &QDialogButtonBox::rejected, this, &TFormOptions::ButtonCancelClick);
 
     auto* groups = new QGridLayout;
     groups->setSpacing(12);
@@ -123,16 +120,11 @@ TFormOptions::TFormOptions(QWidget* parent)
     groups->setColumnStretch(0, 1);
     groups->setColumnStretch(1, 1);
 
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(ButtonOk);
-    buttonRow->addWidget(ButtonCancel);
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 14);
     column->setSpacing(14);
     column->addLayout(groups);
-    column->addLayout(buttonRow);
+    AddDialogButtons(column, buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     // The dialog is created each time it is opened, so this is the moment it is shown.
@@ -150,20 +142,20 @@ void TFormOptions::FormShow() {
 }
 
 void TFormOptions::ApplyTexts() {
-    setWindowTitle(GetText(3));
-    GroupConfiguration->setTitle(GetText(51));
-    ItemWriteAutomatically->setText(GetText(52));
-    ItemDropChanges->setText(GetText(53));
-    ItemAskBeforeWriting->setText(GetText(54));
-    GroupFiles->setTitle(GetText(7));
-    ItemSaveAutomatically->setText(GetText(55));
-    ItemAskBeforeSaving->setText(GetText(56));
-    GroupInterface->setTitle(GetText(57));
-    LabelLanguage->setText(GetText(58));
-    GroupBox1->setTitle(GetText(60));
-    LabelPassword->setText(GetText(61));
-    ButtonOk->setText(GetText(36));
-    ButtonCancel->setText(GetText(37));
+    setWindowTitle(GetText(TextNumber::Options));
+    GroupConfiguration->setTitle(GetText(TextNumber::UnwrittenChanges));
+    ItemWriteAutomatically->setText(GetText(TextNumber::WriteAutomatically));
+    ItemDropChanges->setText(GetText(TextNumber::DropChanges));
+    ItemAskBeforeWriting->setText(GetText(TextNumber::AskBeforeWriting));
+    GroupFiles->setTitle(GetText(TextNumber::Batch));
+    ItemSaveAutomatically->setText(GetText(TextNumber::SaveAutomatically));
+    ItemAskBeforeSaving->setText(GetText(TextNumber::AskBeforeSaving));
+    GroupInterface->setTitle(GetText(TextNumber::Interface));
+    LabelLanguage->setText(GetText(TextNumber::LanguageLabel));
+    GroupBox1->setTitle(GetText(TextNumber::Protection));
+    LabelPassword->setText(GetText(TextNumber::PasswordLabel));
+    ButtonOk->setText(GetText(TextNumber::Ok));
+    ButtonCancel->setText(GetText(TextNumber::Cancel));
 }
 
 OptionsValues TFormOptions::ShownValues() const {

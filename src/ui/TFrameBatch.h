@@ -6,13 +6,12 @@
 #include "ui/TFrameScreen.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class QGroupBox;
 class QPlainTextEdit;
-class QSplitter;
 class QTextEdit;
+class TRegisterPanel;
 class TValueListEditor;
 
 // Applies one saved configuration to a series of devices connected one after another: the
@@ -45,53 +44,38 @@ public:
     void WriteBatch();
     // Unwritten edits, by AUTOWRITE, to the device connected now, without a new address.
     void HandleBatchPendingEdits();
-    // Shows and logs the message of a failed transfer; true when there was one.
-    bool ReportResult(int resultCode);
-    // Always a message box, and a log line.
-    void ShowAndLog(const QString& text);
 
-    // Event handlers; `row` counts from the first row under the titles.
+    // `row` counts from the first row under the titles.
     void EditorSelectCell(TValueListEditor* editor, int column, int row);
-    void ShowRegisterDescription(const QString& uniqueIdentifier);
 
     // The registers behind the rows of EditorScreen, none before a configuration is set, and
     // those behind the rows of EditorRelated.
-    const std::optional<RegisterIdentificationList>& BatchRegisters() const {
-        return batchRegisters_;
-    }
-    const RegisterIdentificationList& RelatedRegisters() const { return related_; }
+    const RegisterIdentificationList* BatchRegisters() const;
+    const RegisterIdentificationList& RelatedRegisters() const;
 
-    QWidget* PanelRegisters = nullptr;
+    // The registers, their description and the log. A failed transfer's message always shows.
+    TRegisterPanel* Registers = nullptr;
+    // The parts of Registers that the screen works with.
     QGroupBox* GroupScreenRegisters = nullptr;
     TValueListEditor* EditorScreen = nullptr;
     // Present for the register list's dependencies but never shown on this screen.
     QWidget* PanelRelatedRegisters = nullptr;
     QGroupBox* GroupRelatedRegisters = nullptr;
     TValueListEditor* EditorRelated = nullptr;
-    QWidget* PanelDescription = nullptr;
     QGroupBox* GroupDescription = nullptr;
     QTextEdit* EditDescription = nullptr;
-    QWidget* PanelLog = nullptr;
     QGroupBox* GroupLog = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
-    // Registers | description; everything above | log; screen registers | related registers.
-    QSplitter* Splitter2 = nullptr;
-    QSplitter* Splitter3 = nullptr;
-    QSplitter* Splitter4 = nullptr;
 
 protected:
+    // The panels take their sizes once the screen has its own.
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FillEditor(TValueListEditor* editor, const RegisterIdentificationList& registers);
     // The registers of the list with the values of their rows, for the connected device.
     BatchConfiguration Configuration(const RegisterIdentificationList& list) const;
     // The screen's share in its writes: its dialogs and log.
     WorkflowHooks Hooks();
 
-    std::optional<RegisterIdentificationList> batchRegisters_;
-    RegisterIdentificationList related_;
-    bool maximisedLayout_ = false;
-    // The panels are sized once, when the screen is first shown; the user's sizes stay after.
-    bool laidOut_ = false;
+    bool configured_ = false;
 };

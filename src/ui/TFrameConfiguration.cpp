@@ -9,18 +9,18 @@
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/CategoryPanels.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
-#include "ui/PromptService.h"
+#include "ui/TRegisterPanel.h"
 #include "ui/ValueListEditor.h"
 #include "ui/WindowPrompts.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QSplitter>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -46,48 +46,21 @@ ConfigurationScreenState& State() {
     return state;
 }
 
-// Captions, by text number.
-constexpr std::int32_t kTextAbout = 8;
-constexpr std::int32_t kTextScreenRegisters = 9;
-constexpr std::int32_t kTextParameter = 10;
-constexpr std::int32_t kTextValue = 11;
-constexpr std::int32_t kTextRelatedRegisters = 12;
-constexpr std::int32_t kTextMonitoring = 62;
-
 constexpr int kCategoriesWidth = 214;
-constexpr int kLogHeight = 100;
-constexpr int kKeyColumnWidth = 120;
+// The description's width in a maximised window.
+constexpr int kDescriptionWidthMaximised = 400;
 constexpr int kMonitoringColumnWidth = 90;
 // A screen tree row, and the header and margins of a category panel.
 constexpr int kCategoryRowHeight = 20;
 constexpr int kCategoryPanelFrame = 50;
 constexpr int kTitlePointSize = 12;
-constexpr int kKeyPointSize = 12;
 // The deferral of the immediate write of the decimal point.
 constexpr int kImmediateWriteDelayMs = 50;
-// The log keeps the lines of a long session, not of every session ever.
-constexpr int kLogLines = 20000;
 
 // Lets pending events run without user input: painting and timers go on, but no click can start
 // a second operation inside the one that is running.
 void LetEventsRun() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-// Gives the splitter's last part `size` pixels and the rest to the parts before it, the first of
-// which takes `first` pixels when given.
-void SizeLastPart(QSplitter* splitter, int size, int first = -1) {
-    const int total =
-        splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
-    QList<int> sizes(splitter->count(), 0);
-    int rest = qMax(total - size - (splitter->count() - 1) * splitter->handleWidth(), size);
-    if (first >= 0 && sizes.size() > 2) {
-        sizes.front() = first;
-        rest = qMax(rest - first, first);
-    }
-    sizes[sizes.size() - 2] = rest;
-    sizes.back() = size;
-    splitter->setSizes(sizes);
 }
 
 void InsertText(QTextCursor& cursor, QTextCharFormat& format, const QString& text, int pointSize,
@@ -137,33 +110,6 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     GroupCategories = MakeGroup("GroupCategories", PanelCategories, this);
     GroupCategories->setMinimumWidth(140);
 
-    EditorScreen = new TValueListEditor;
-    EditorScreen->setObjectName(QStringLiteral("EditorScreen"));
-    EditorScreen->SetDefaultColumnWidth(kKeyColumnWidth);
-    EditorScreen->SetKeyFont(DisplayFont(kKeyPointSize));
-    GroupScreenRegisters = MakeGroup("GroupScreenRegisters", EditorScreen, this);
-
-    EditorRelated = new TValueListEditor;
-    EditorRelated->setObjectName(QStringLiteral("EditorRelated"));
-    EditorRelated->SetDefaultColumnWidth(kKeyColumnWidth);
-    EditorRelated->SetKeyFont(DisplayFont(kKeyPointSize));
-    EditorRelated->SetEditable(false);
-    GroupRelatedRegisters = MakeGroup("GroupRelatedRegisters", EditorRelated, this);
-    PanelRelatedRegisters = MakePanel("PanelRelatedRegisters", GroupRelatedRegisters, this);
-
-    SplitterRegisters = MakeSplitter("SplitterRegisters", Qt::Vertical, this);
-    SplitterRegisters->addWidget(GroupScreenRegisters);
-    SplitterRegisters->addWidget(PanelRelatedRegisters);
-    SplitterRegisters->setStretchFactor(0, 1);
-    SplitterRegisters->setStretchFactor(1, 0);
-    PanelRegisters = MakePanel("PanelRegisters", SplitterRegisters, this);
-
-    EditDescription = new QTextEdit;
-    EditDescription->setObjectName(QStringLiteral("EditDescription"));
-    EditDescription->setReadOnly(true);
-    EditDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    GroupDescription = MakeGroup("GroupDescription", EditDescription, this);
-
     ListMonitoring = new TValueListEditor;
     ListMonitoring->setObjectName(QStringLiteral("ListMonitoring"));
     ListMonitoring->SetTitlesShown(false);
@@ -177,42 +123,25 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     GroupMonitoring = MakeGroup("GroupMonitoring", ListMonitoring, this);
     PanelMonitoring = MakePanel("PanelMonitoring", GroupMonitoring, this);
 
-    SplitterDescription = MakeSplitter("SplitterDescription", Qt::Vertical, this);
-    SplitterDescription->addWidget(GroupDescription);
-    SplitterDescription->addWidget(PanelMonitoring);
-    SplitterDescription->setStretchFactor(0, 1);
-    SplitterDescription->setStretchFactor(1, 0);
-    PanelDescription = MakePanel("PanelDescription", SplitterDescription, this);
-
-    SplitterMain = MakeSplitter("SplitterMain", Qt::Horizontal, this);
-    SplitterMain->addWidget(GroupCategories);
-    SplitterMain->addWidget(PanelRegisters);
-    SplitterMain->addWidget(PanelDescription);
-    SplitterMain->setStretchFactor(0, 0);
-    SplitterMain->setStretchFactor(1, 1);
-    SplitterMain->setStretchFactor(2, 0);
-
-    MemoLog = new QPlainTextEdit;
-    MemoLog->setObjectName(QStringLiteral("MemoLog"));
-    MemoLog->setReadOnly(true);
-    MemoLog->setMaximumBlockCount(kLogLines);
-    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    GroupLog = MakeGroup("GroupLog", MemoLog, this);
-    GroupLog->setTitle(QStringLiteral("Log"));
-    PanelLog = MakePanel("PanelLog", GroupLog, this);
-
-    SplitterLog = MakeSplitter("SplitterLog", Qt::Vertical, this);
-    SplitterLog->addWidget(SplitterMain);
-    SplitterLog->addWidget(PanelLog);
-    SplitterLog->setStretchFactor(0, 1);
-    SplitterLog->setStretchFactor(1, 0);
+    TRegisterPanel::Options options;
+    options.Leading = GroupCategories;
+    options.LeadingWidth = kCategoriesWidth;
+    options.UnderDescription = PanelMonitoring;
+    options.DescriptionWidthMaximised = kDescriptionWidthMaximised;
+    // The monitoring list reads with messages off; its failures show nothing.
+    options.MessagesMaySilence = true;
+    Registers = new TRegisterPanel(options, this);
+    GroupScreenRegisters = Registers->GroupScreenRegisters;
+    EditorScreen = Registers->EditorScreen;
+    GroupRelatedRegisters = Registers->GroupRelatedRegisters;
+    EditorRelated = Registers->EditorRelated;
+    GroupDescription = Registers->GroupDescription;
+    EditDescription = Registers->EditDescription;
+    MemoLog = Registers->MemoLog;
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(6, 6, 6, 6);
-    frameLayout->addWidget(SplitterLog);
-
-    SplitterMain->setSizes({kCategoriesWidth, 370, 200});
-    SplitterLog->setSizes({400, kLogHeight});
+    frameLayout->addWidget(Registers);
 
     TimerMonitoring = new QTimer(this);
     TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
@@ -224,14 +153,14 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(EditorScreen, &TValueListEditor::ValueEdited, this,
             [this](int row) { EditorScreenStringsChange(row); });
-    for (TValueListEditor* editor : {EditorScreen, EditorRelated}) {
-        const auto select = [this, editor](int row, int column) {
-            Guarded([this, editor, row, column] { EditorSelectCell(editor, column, row); })();
-        };
-        connect(editor, &QTableWidget::currentCellChanged, this,
-                [select](int row, int column) { select(row, column); });
-        connect(editor, &QTableWidget::cellClicked, this, select);
-    }
+}
+
+const RegisterIdentificationList& TFrameConfiguration::ShownRegisters() const {
+    return Registers->ScreenRegisters();
+}
+
+const RegisterIdentificationList& TFrameConfiguration::RelatedRegisters() const {
+    return Registers->RelatedRegisters();
 }
 
 const InterfaceScreen* TFrameConfiguration::CurrentScreen() {
@@ -340,13 +269,15 @@ void TFrameConfiguration::LoadScreen(const RegisterIdentificationList& screen) {
     // Copied: the list may belong to the screen that a read's events replace.
     const RegisterIdentificationList registers = screen;
     ReadUnknownValues(ScreenLoading::ScreenDependencies(registers));
-    related_ = ScreenLoading::RelatedRegisters(registers);
-    shown_ = ScreenLoading::DisplayableRegisters(registers);
-    ReadUnknownValues(shown_);
-    FillEditor(EditorScreen, shown_, true);
-    FillEditor(EditorRelated, related_, true);
-    if (!shown_.empty()) {
-        ShowRegisterDescription(shown_.front().uniqueIdentifier);
+    const RegisterIdentificationList related = ScreenLoading::RelatedRegisters(registers);
+    const RegisterIdentificationList shown = ScreenLoading::DisplayableRegisters(registers);
+    ReadUnknownValues(shown);
+    Registers->ShowScreenRegisters(
+        shown, ScreenLoading::MakeEditorRows(shown, ScreenLoading::KeyKind::Mnemonic));
+    Registers->ShowRelatedRegisters(
+        related, ScreenLoading::MakeEditorRows(related, ScreenLoading::KeyKind::Mnemonic));
+    if (!shown.empty()) {
+        Registers->ShowRegisterDescription(shown.front().uniqueIdentifier);
     }
 }
 
@@ -361,50 +292,6 @@ void TFrameConfiguration::ReadUnknownValues(const RegisterIdentificationList& re
             CCommunicationController::ReadRegisters(ScreenLoading::UnknownRegisters(registers));
     }
     ReportResult(result);
-}
-
-void TFrameConfiguration::FillEditor(TValueListEditor* editor,
-                                     const RegisterIdentificationList& registers,
-                                     bool keysAreMnemonics) {
-    const std::vector<ScreenLoading::EditorRow> rows = ScreenLoading::MakeEditorRows(
-        registers, keysAreMnemonics ? ScreenLoading::KeyKind::Mnemonic
-                                    : ScreenLoading::KeyKind::NameAndMnemonic);
-    editor->ClearRows();
-    for (const ScreenLoading::EditorRow& row : rows) {
-        const int number = editor->AppendRow(row.Key, row.Value);
-        editor->SetRowReadOnly(number, row.ReadOnly);
-        editor->SetPickList(number, row.PickList);
-    }
-}
-
-void TFrameConfiguration::ShowRegisterDescription(const QString& uniqueIdentifier) {
-    const std::vector<ScreenLoading::DescriptionPiece> pieces =
-        ScreenLoading::RegisterDescription(uniqueIdentifier);
-    EditDescription->clear();
-    QTextCursor cursor(EditDescription->document());
-    // One format throughout: the display font, once chosen, stays for the pieces after it.
-    QTextCharFormat format;
-    for (const ScreenLoading::DescriptionPiece& piece : pieces) {
-        if (piece.DisplayFont) {
-            format.setFontFamilies(DisplayFont(piece.PointSize).families());
-        }
-        InsertText(cursor, format, piece.Text, piece.PointSize, piece.Bold);
-    }
-    EditDescription->moveCursor(QTextCursor::Start);
-}
-
-void TFrameConfiguration::EditorSelectCell(TValueListEditor* editor, int column, int row) {
-    if (row < 0 || editor->Key(row).isEmpty()) {
-        return;
-    }
-    if (column == 0) {
-        editor->setCurrentCell(row, 1);
-        return;
-    }
-    const RegisterIdentificationList& registers = editor == EditorScreen ? shown_ : related_;
-    if (static_cast<std::size_t>(row) < registers.size()) {
-        ShowRegisterDescription(registers[static_cast<std::size_t>(row)].uniqueIdentifier);
-    }
 }
 
 void TFrameConfiguration::TimerMonitoringTimer() {
@@ -426,7 +313,9 @@ void TFrameConfiguration::TimerMonitoringTimer() {
             ReadUnknownValues(shown);
             ReadUnknownValues(CRegistersLogicController::GetComponentRegisters(shown));
         }
-        FillEditor(ListMonitoring, shown, false);
+        TRegisterPanel::FillEditor(
+            ListMonitoring,
+            ScreenLoading::MakeEditorRows(shown, ScreenLoading::KeyKind::NameAndMnemonic));
     } catch (const std::exception&) {
     }
 }
@@ -435,40 +324,24 @@ void TFrameConfiguration::ApplyTexts() {
     if (CurrentScreen()) {
         BuildCategories(description_);
     }
-    GroupScreenRegisters->setTitle(GetText(kTextScreenRegisters));
-    EditorScreen->SetTitles(GetText(kTextParameter), GetText(kTextValue));
+    Registers->ApplyTexts();
     EditorScreen->ClearRows();
-    GroupRelatedRegisters->setTitle(GetText(kTextRelatedRegisters));
-    EditorRelated->SetTitles(GetText(kTextParameter), GetText(kTextValue));
     EditorRelated->ClearRows();
     if (const InterfaceScreen* screen = CurrentScreen()) {
         LoadScreen(*screen->registers);
     }
-    GroupDescription->setTitle(GetText(kTextAbout));
     EditDescription->clear();
     QTextCursor cursor(EditDescription->document());
     QTextCharFormat format;
     InsertText(cursor, format,
                TranslateText(CConfigurationController::GetCurrentDevice().About.Description),
                kTitlePointSize, false);
-    GroupMonitoring->setTitle(GetText(kTextMonitoring));
+    GroupMonitoring->setTitle(GetText(TextNumber::Monitoring));
     MemoLog->clear();
 }
 
 bool TFrameConfiguration::ReportResult(int resultCode) {
-    const std::int32_t message = ScreenLoading::ResultMessageNumber(resultCode);
-    if (message == 0) {
-        return false;
-    }
-    ShowAndLog(GetText(message));
-    return true;
-}
-
-void TFrameConfiguration::ShowAndLog(const QString& text) {
-    if (CConfigurationController::GetShowMessages()) {
-        PromptService::ShowMessage(text, PromptService::MessageIcon::Warning);
-    }
-    CLogController::WriteLog(text);
+    return Registers->ReportResult(resultCode);
 }
 
 void TFrameConfiguration::BeginBusy() {
@@ -494,30 +367,16 @@ void TFrameConfiguration::EndBusy() {
 }
 
 void TFrameConfiguration::AddLogLine(const QString& text) {
-    // Log lines end with their own line feed; the memo starts every line itself.
-    MemoLog->appendPlainText(text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text);
-    LetEventsRun();
+    Registers->AddLogLine(text);
 }
 
 void TFrameConfiguration::showEvent(QShowEvent* event) {
     TFrameScreen::showEvent(event);
-    if (!laidOut_) {
-        ApplyWindowLayout(maximisedLayout_);
-        laidOut_ = true;
-    }
+    Registers->ScreenShown();
 }
 
 void TFrameConfiguration::ApplyWindowLayout(bool maximised) {
-    // Sizes given before the splitters are laid out would be squeezed into their first size.
-    maximisedLayout_ = maximised;
-    if (!isVisible()) {
-        return;
-    }
-    SizeLastPart(SplitterRegisters, maximised ? 200 : 100);
-    // The categories keep the width they have once the screen has been shown.
-    SizeLastPart(SplitterMain, maximised ? 400 : 200,
-                 laidOut_ ? SplitterMain->sizes().constFirst() : kCategoriesWidth);
-    SizeLastPart(SplitterDescription, maximised ? 200 : 100);
+    Registers->ApplyWindowLayout(maximised);
 }
 
 void TFrameConfiguration::LeaveScreen() {
@@ -552,7 +411,7 @@ bool TFrameConfiguration::CheckValues(const RegisterIdentificationList& register
                                       const std::vector<std::int64_t>& values) {
     const std::optional<QString> refusal = ScreenWriting::CheckValues(registers, values);
     if (refusal) {
-        ShowAndLog(*refusal);
+        Registers->ShowAndLog(*refusal);
     }
     return !refusal;
 }
@@ -560,7 +419,7 @@ bool TFrameConfiguration::CheckValues(const RegisterIdentificationList& register
 ConfigurationWriteHooks TFrameConfiguration::WriteHooks() {
     ConfigurationWriteHooks hooks;
     hooks.Prompts = WindowPrompts();
-    hooks.Report = [this](const QString& text) { ShowAndLog(text); };
+    hooks.Report = [this](const QString& text) { Registers->ShowAndLog(text); };
     hooks.Log = CLogController::WriteLog;
     hooks.LogSeparator = CLogController::WriteLogSeparator;
     hooks.TransferStarted = [this] { ++transfers_; };

@@ -10,12 +10,12 @@
 
 class QGroupBox;
 class QPlainTextEdit;
-class QSplitter;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCategoryPanelGroup;
+class TRegisterPanel;
 class TValueListEditor;
 
 // The working screen once a device is recognised: the categories and screens of its interface
@@ -63,8 +63,6 @@ public:
     void OnTreeClick(QTreeWidget* tree);
     void OnTreeChanging();
     void OnTreeChange(QTreeWidgetItem* node);
-    // `row` counts from the first row under the titles.
-    void EditorSelectCell(TValueListEditor* editor, int column, int row);
     void TimerMonitoringTimer();
     // A value of EditorScreen changed; a new decimal point position is written 50 ms later.
     void EditorScreenStringsChange(int row);
@@ -75,13 +73,8 @@ public:
     void ShowScreenTitle();
     void LoadScreen(const RegisterIdentificationList& screen);
     void ReadUnknownValues(const RegisterIdentificationList& registers);
-    void FillEditor(TValueListEditor* editor, const RegisterIdentificationList& registers,
-                    bool keysAreMnemonics);
-    void ShowRegisterDescription(const QString& uniqueIdentifier);
     // Shows and logs the message of a failed transfer; true when there was one.
     bool ReportResult(int resultCode);
-    // A message box unless messages are off; always a log line.
-    void ShowAndLog(const QString& text);
     void BeginBusy();
     void EndBusy();
     std::int64_t ReadEditedValue(const QString& uniqueIdentifier) const;
@@ -94,30 +87,25 @@ public:
     void WriteChangedRegisters(const RegisterIdentificationList& registers);
 
     // The registers behind the rows of EditorScreen and EditorRelated, in row order.
-    const RegisterIdentificationList& ShownRegisters() const { return shown_; }
-    const RegisterIdentificationList& RelatedRegisters() const { return related_; }
+    const RegisterIdentificationList& ShownRegisters() const;
+    const RegisterIdentificationList& RelatedRegisters() const;
 
     QGroupBox* GroupCategories = nullptr;
     TCategoryPanelGroup* PanelCategories = nullptr;
-    QWidget* PanelRegisters = nullptr;
-    QGroupBox* GroupScreenRegisters = nullptr;
-    TValueListEditor* EditorScreen = nullptr;
-    QWidget* PanelRelatedRegisters = nullptr;
-    QGroupBox* GroupRelatedRegisters = nullptr;
-    TValueListEditor* EditorRelated = nullptr;
-    QWidget* PanelDescription = nullptr;
-    QGroupBox* GroupDescription = nullptr;
-    QTextEdit* EditDescription = nullptr;
     QWidget* PanelMonitoring = nullptr;
     QGroupBox* GroupMonitoring = nullptr;
     TValueListEditor* ListMonitoring = nullptr;
-    QWidget* PanelLog = nullptr;
-    QGroupBox* GroupLog = nullptr;
+    // The registers, their description with the monitoring list under it, and the log; the
+    // categories left of them. A failed transfer's message is silenced with the others.
+    TRegisterPanel* Registers = nullptr;
+    // The parts of Registers that the screen works with.
+    QGroupBox* GroupScreenRegisters = nullptr;
+    TValueListEditor* EditorScreen = nullptr;
+    QGroupBox* GroupRelatedRegisters = nullptr;
+    TValueListEditor* EditorRelated = nullptr;
+    QGroupBox* GroupDescription = nullptr;
+    QTextEdit* EditDescription = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
-    QSplitter* SplitterMain = nullptr;
-    QSplitter* SplitterRegisters = nullptr;
-    QSplitter* SplitterDescription = nullptr;
-    QSplitter* SplitterLog = nullptr;
     QTimer* TimerMonitoring = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -149,9 +137,5 @@ private:
         std::size_t Index = 0;
     };
     std::vector<ScreenNode> nodes_;
-    RegisterIdentificationList shown_;
-    RegisterIdentificationList related_;
     int transfers_ = 0;
-    bool maximisedLayout_ = false;
-    bool laidOut_ = false;
 };

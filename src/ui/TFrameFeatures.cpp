@@ -1,6 +1,7 @@
 #include "ui/TFrameFeatures.h"
 
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 
 #include <QFrame>
@@ -94,13 +95,13 @@ TFrameFeatures::TFrameFeatures(QWidget* parent)
 }
 
 void TFrameFeatures::ApplyTexts() {
-    SetCaption(ButtonStart, GetText(1));
-    SetCaption(ButtonCommunication, GetText(2));
-    SetCaption(ButtonSearch, GetText(4));
-    SetCaption(ButtonConfigurate, GetText(5));
-    SetCaption(ButtonWrite, GetText(6));
-    SetCaption(ButtonBatch, GetText(7));
-    SetCaption(ButtonOptions, GetText(3));
-    SetCaption(ButtonAbout, GetText(8));
+    SetCaption(ButtonStart, GetText(TextNumber::Start));
+    SetCaption(ButtonCommunication, GetText(TextNumber::Communication));
+    SetCaption(ButtonSearch, GetText(TextNumber::Detect));
+    SetCaption(ButtonConfigurate, GetText(TextNumber::Configure));
+    SetCaption(ButtonWrite, GetText(TextNumber::Write));
+    SetCaption(ButtonBatch, GetText(TextNumber::Batch));
+    SetCaption(ButtonOptions, GetText(TextNumber::Options));
+    SetCaption(ButtonAbout, GetText(TextNumber::About));
     SetCaption(ButtonFirmwareUpdate, QStringLiteral("Firmware"));
 }

@@ -3,6 +3,7 @@
 #include "comm/DeviceSearch.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/DevicePicture.h"
 #include "ui/ProportionalPicture.h"
 #include "ui/TContainerProgress.h"
@@ -94,7 +95,7 @@ TFrameSearch::TFrameSearch(QWidget* parent)
 
     // No path of this screen shows the button; its caption is the start screen's way to the
     // configuration.
-    ContainerProgress1->ButtonConfigure->setText(GetText(44));
+    ContainerProgress1->ButtonConfigure->setText(GetText(TextNumber::ConfigureDevice));
     connect(ContainerProgress1->ButtonRetry, &QAbstractButton::clicked, this,
             &TFrameSearch::ContainerProgress1ButtonRetryClick);
     connect(ContainerProgress1->ButtonConfigure, &QAbstractButton::clicked, this,
@@ -105,7 +106,7 @@ void TFrameSearch::ShowSearchButton() {
     auto* content = new TContainerSearchButton;
     ReplaceBody(content);
     searchButton_ = content;
-    content->LabelSearch->setText(GetText(48));
+    content->LabelSearch->setText(GetText(TextNumber::ClickToDetect));
     connect(content->ButtonSearch, &QAbstractButton::clicked, this,
             [this, button = content->ButtonSearch] { RecogniseDevice(button); });
     ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->minimum());
@@ -121,7 +122,7 @@ void TFrameSearch::ShowDevicePanel() {
     searchDevice_ = content;
     FillDevicePanel(CConfigurationController::GetCurrentDevice());
     ContainerProgress1->ProgressStatus->setValue(ContainerProgress1->ProgressStatus->maximum());
-    ContainerProgress1->ButtonRetry->setText(GetText(49));
+    ContainerProgress1->ButtonRetry->setText(GetText(TextNumber::SearchAgain));
     ContainerProgress1->ButtonRetry->show();
     emit FeatureButtonsChanged();
 }
@@ -180,9 +181,9 @@ void TFrameSearch::FillDevicePanel(const Device& device) {
     QTextCursor cursor(edit.document());
     const QString paragraphEnd = QStringLiteral("\n\n");
     AppendText(cursor, TranslateText(device.About.ComercialName) + paragraphEnd, 12, true);
-    AppendText(cursor, GetText(16), 10, true);
+    AppendText(cursor, GetText(TextNumber::DescriptionHeading), 10, true);
     AppendText(cursor, TranslateText(device.About.Description) + paragraphEnd, 10, false);
-    AppendText(cursor, GetText(50), 10, true);
+    AppendText(cursor, GetText(TextNumber::FirmwareVersionHeading), 10, true);
     AppendText(cursor, QString::number(device.Identification.FirmwareVersion) + paragraphEnd, 10,
                false);
     edit.moveCursor(QTextCursor::Start);

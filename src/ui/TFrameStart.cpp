@@ -2,6 +2,7 @@
 
 #include "services/CTranslationController.h"
 #include "services/ProgramIdentity.h"
+#include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 
 #include <QDesktopServices>
@@ -140,13 +141,13 @@ TFrameStart::TFrameStart(QWidget* parent)
 }
 
 void TFrameStart::ApplyTexts() {
-    LabelVersionCaption->setText(GetText(41));
-    LabelCommButton->setText(GetText(42));
-    MemoComm->setText(GetText(43));
-    LabelConfigButton->setText(GetText(44));
-    MemoConfig->setText(GetText(45));
-    LabelBatchButton->setText(GetText(46));
-    MemoBatch->setText(GetText(47));
+    LabelVersionCaption->setText(GetText(TextNumber::VersionLabel));
+    LabelCommButton->setText(GetText(TextNumber::SetUpConnection));
+    MemoComm->setText(GetText(TextNumber::SetUpConnectionHint));
+    LabelConfigButton->setText(GetText(TextNumber::ConfigureDevice));
+    MemoConfig->setText(GetText(TextNumber::ConfigureDeviceHint));
+    LabelBatchButton->setText(GetText(TextNumber::BatchConfiguration));
+    MemoBatch->setText(GetText(TextNumber::BatchConfigurationHint));
 }
 
 void TFrameStart::LinkLabel1LinkClick(const QString& link) {

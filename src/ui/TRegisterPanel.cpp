@@ -1,0 +1,256 @@
+#include "ui/TRegisterPanel.h"
+
+#include "services/CConfigurationController.h"
+#include "services/CLogController.h"
+#include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
+#include "ui/DisplayFont.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/FrameLayout.h"
+#include "ui/PromptService.h"
+#include "ui/ValueListEditor.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using CTranslationController::GetText;
+
+namespace {
+
+constexpr int kKeyPointSize = 12;
+constexpr int kKeyColumnWidth = 120;
+constexpr int kRegistersWidth = 370;
+constexpr int kDescriptionWidth = 200;
+constexpr int kAboveLogHeight = 400;
+constexpr int kLogHeight = 100;
+// The heights of the related registers and of the part under the description, normal and
+// maximised.
+constexpr int kLowerPartHeight = 100;
+constexpr int kLowerPartHeightMaximised = 200;
+// The log keeps the lines of a long session or series, not of every one ever.
+constexpr int kLogLines = 20000;
+
+TValueListEditor* MakeEditor(const char* name) {
+    auto* editor = new TValueListEditor;
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->SetDefaultColumnWidth(kKeyColumnWidth);
+    editor->SetKeyFont(DisplayFont(kKeyPointSize));
+    return editor;
+}
+
+// Gives the splitter's last part `size` pixels and the rest to the parts before it, the first of
+// which takes `first` pixels when given.
+void SizeLastPart(QSplitter* splitter, int size, int first = -1) {
+    const int total =
+        splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
+    QList<int> sizes(splitter->count(), 0);
+    int rest = qMax(total - size - (splitter->count() - 1) * splitter->handleWidth(), size);
+    if (first >= 0 && sizes.size() > 2) {
+        sizes.front() = first;
+        rest = qMax(rest - first, first);
+    }
+    sizes[sizes.size() - 2] = rest;
+    sizes.back() = size;
+    splitter->setSizes(sizes);
+}
+
+// The first parts take what is left over, the last keeps its size.
+void StretchAllButLast(QSplitter* splitter) {
+    for (int part = 0; part < splitter->count(); ++part) {
+        splitter->setStretchFactor(part, part == splitter->count() - 1 ? 0 : 1);
+    }
+}
+
+} // namespace
+
+TRegisterPanel::TRegisterPanel(const Options& options, QWidget* parent)
+    : QSplitter(Qt::Vertical, parent)
+    , options_(options) {
+    // As MakeSplitter builds them.
+    setObjectName(QStringLiteral("SplitterLog"));
+    setChildrenCollapsible(false);
+    setHandleWidth(5);
+
+    EditorScreen = MakeEditor("EditorScreen");
+    GroupScreenRegisters = MakeGroup("GroupScreenRegisters", EditorScreen, this);
+    EditorRelated = MakeEditor("EditorRelated");
+    EditorRelated->SetEditable(false);
+    GroupRelatedRegisters = MakeGroup("GroupRelatedRegisters", EditorRelated, this);
+    PanelRelatedRegisters = MakePanel("PanelRelatedRegisters", GroupRelatedRegisters, this);
+
+    SplitterRegisters = MakeSplitter("SplitterRegisters", Qt::Vertical, this);
+    SplitterRegisters->addWidget(GroupScreenRegisters);
+    SplitterRegisters->addWidget(PanelRelatedRegisters);
+    StretchAllButLast(SplitterRegisters);
+    PanelRegisters = MakePanel("PanelRegisters", SplitterRegisters, this);
+
+    EditDescription = new QTextEdit;
+    EditDescription->setObjectName(QStringLiteral("EditDescription"));
+    EditDescription->setReadOnly(true);
+    EditDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    GroupDescription = MakeGroup("GroupDescription", EditDescription, this);
+    if (options_.UnderDescription) {
+        SplitterDescription = MakeSplitter("SplitterDescription", Qt::Vertical, this);
+        SplitterDescription->addWidget(GroupDescription);
+        SplitterDescription->addWidget(options_.UnderDescription);
+        StretchAllButLast(SplitterDescription);
+        PanelDescription = MakePanel("PanelDescription", SplitterDescription, this);
+    } else {
+        PanelDescription = MakePanel("PanelDescription", GroupDescription, this);
+    }
+
+    SplitterMain = MakeSplitter("SplitterMain", Qt::Horizontal, this);
+    if (options_.Leading) {
+        SplitterMain->addWidget(options_.Leading);
+        SplitterMain->setStretchFactor(0, 0);
+    }
+    SplitterMain->addWidget(PanelRegisters);
+    SplitterMain->addWidget(PanelDescription);
+    SplitterMain->setStretchFactor(SplitterMain->indexOf(PanelRegisters), 1);
+    SplitterMain->setStretchFactor(SplitterMain->indexOf(PanelDescription), 0);
+
+    MemoLog = new QPlainTextEdit;
+    MemoLog->setObjectName(QStringLiteral("MemoLog"));
+    MemoLog->setReadOnly(true);
+    MemoLog->setMaximumBlockCount(kLogLines);
+    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GroupLog = MakeGroup("GroupLog", MemoLog, this);
+    GroupLog->setTitle(QStringLiteral("Log"));
+    PanelLog = MakePanel("PanelLog", GroupLog, this);
+
+    addWidget(SplitterMain);
+    addWidget(PanelLog);
+    StretchAllButLast(this);
+
+    if (options_.Leading) {
+        SplitterMain->setSizes({options_.LeadingWidth, kRegistersWidth, kDescriptionWidth});
+    } else {
+        SplitterMain->setSizes({kRegistersWidth, kDescriptionWidth});
+    }
+    setSizes({kAboveLogHeight, kLogHeight});
+
+    for (TValueListEditor* editor : {EditorScreen, EditorRelated}) {
+        const auto select = [this, editor](int row, int column) {
+            Guarded([this, editor, row, column] { EditorSelectCell(editor, column, row); })();
+        };
+        connect(editor, &QTableWidget::currentCellChanged, this,
+                [select](int row, int column) { select(row, column); });
+        connect(editor, &QTableWidget::cellClicked, this, select);
+    }
+}
+
+void TRegisterPanel::ShowScreenRegisters(const RegisterIdentificationList& registers,
+                                         const std::vector<ScreenLoading::EditorRow>& rows) {
+    screen_ = registers;
+    FillEditor(EditorScreen, rows);
+}
+
+void TRegisterPanel::ShowRelatedRegisters(const RegisterIdentificationList& registers,
+                                          const std::vector<ScreenLoading::EditorRow>& rows) {
+    related_ = registers;
+    FillEditor(EditorRelated, rows);
+}
+
+void TRegisterPanel::FillEditor(TValueListEditor* editor,
+                                const std::vector<ScreenLoading::EditorRow>& rows) {
+    editor->ClearRows();
+    for (const ScreenLoading::EditorRow& row : rows) {
+        const int number = editor->AppendRow(row.Key, row.Value);
+        editor->SetRowReadOnly(number, row.ReadOnly);
+        editor->SetPickList(number, row.PickList);
+    }
+}
+
+void TRegisterPanel::ApplyTexts() {
+    GroupScreenRegisters->setTitle(GetText(TextNumber::ScreenRegisters));
+    EditorScreen->SetTitles(GetText(TextNumber::Parameter), GetText(TextNumber::Value));
+    GroupRelatedRegisters->setTitle(GetText(TextNumber::RelatedRegisters));
+    EditorRelated->SetTitles(GetText(TextNumber::Parameter), GetText(TextNumber::Value));
+    GroupDescription->setTitle(GetText(TextNumber::About));
+}
+
+void TRegisterPanel::ShowRegisterDescription(const QString& uniqueIdentifier) {
+    const std::vector<ScreenLoading::DescriptionPiece> pieces =
+        ScreenLoading::RegisterDescription(uniqueIdentifier);
+    EditDescription->clear();
+    QTextCursor cursor(EditDescription->document());
+    // One format throughout: the display font, once chosen, stays for the pieces after it.
+    QTextCharFormat format;
+    for (const ScreenLoading::DescriptionPiece& piece : pieces) {
+        if (piece.DisplayFont) {
+            format.setFontFamilies(DisplayFont(piece.PointSize).families());
+        }
+        format.setFontPointSize(piece.PointSize);
+        format.setFontWeight(piece.Bold ? QFont::Bold : QFont::Normal);
+        cursor.insertText(piece.Text, format);
+    }
+    EditDescription->moveCursor(QTextCursor::Start);
+}
+
+void TRegisterPanel::EditorSelectCell(TValueListEditor* editor, int column, int row) {
+    if (row < 0 || editor->Key(row).isEmpty()) {
+        return;
+    }
+    if (column == 0) {
+        editor->setCurrentCell(row, 1);
+        return;
+    }
+    const RegisterIdentificationList& registers = editor == EditorScreen ? screen_ : related_;
+    if (static_cast<std::size_t>(row) < registers.size()) {
+        ShowRegisterDescription(registers[static_cast<std::size_t>(row)].uniqueIdentifier);
+    }
+}
+
+bool TRegisterPanel::ReportResult(int resultCode) {
+    const std::int32_t message = ScreenLoading::ResultMessageNumber(resultCode);
+    if (message == 0) {
+        return false;
+    }
+    ShowAndLog(GetText(message));
+    return true;
+}
+
+void TRegisterPanel::ShowAndLog(const QString& text) {
+    if (!options_.MessagesMaySilence || CConfigurationController::GetShowMessages()) {
+        PromptService::ShowMessage(text, PromptService::MessageIcon::Warning);
+    }
+    CLogController::WriteLog(text);
+}
+
+void TRegisterPanel::AddLogLine(const QString& text) {
+    // Log lines end with their own line feed; the memo starts every line itself.
+    MemoLog->appendPlainText(text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text);
+    // Painting goes on during a long transfer, but no click starts a second one inside it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TRegisterPanel::ScreenShown() {
+    if (!laidOut_) {
+        ApplyWindowLayout(maximisedLayout_);
+        laidOut_ = true;
+    }
+}
+
+void TRegisterPanel::ApplyWindowLayout(bool maximised) {
+    // Sizes given before the splitters are laid out would be squeezed into their first size.
+    maximisedLayout_ = maximised;
+    if (!isVisible()) {
+        return;
+    }
+    const int lowerPart = maximised ? kLowerPartHeightMaximised : kLowerPartHeight;
+    SizeLastPart(SplitterRegisters, lowerPart);
+    const int description = maximised ? options_.DescriptionWidthMaximised : kDescriptionWidth;
+    if (options_.Leading) {
+        // The leading part keeps the width it has once the panel has been shown.
+        SizeLastPart(SplitterMain, description,
+                     laidOut_ ? SplitterMain->sizes().constFirst() : options_.LeadingWidth);
+    } else {
+        SizeLastPart(SplitterMain, description);
+    }
+    if (SplitterDescription) {
+        SizeLastPart(SplitterDescription, lowerPart);
+    }
+}
