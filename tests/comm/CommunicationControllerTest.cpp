@@ -1,4 +1,5 @@
 #include "ControllerTestSupport.h"
+#include "RegisterLists.h"
 #include "ScriptedPeer.h"
 #include "TestDevice.h"
 
@@ -30,14 +31,6 @@ constexpr std::int64_t kValue = 1234;
 constexpr int kTimeoutMs = 20;
 // Three attempts, each waiting 2 ms x 15 bytes + 2 ms + the Timeout setting, at 115200 baud.
 constexpr qint64 kThreeTimeOutsMs = 3 * (2 * 15 + 2 + kTimeoutMs);
-
-RegisterIdentificationList Ids(std::initializer_list<const char*> names) {
-    RegisterIdentificationList list;
-    for (const char* name : names) {
-        list.push_back({QString::fromLatin1(name)});
-    }
-    return list;
-}
 
 std::int64_t Cached(const char* name) {
     return CRegistersLogicController::GetRegisterValue(QString::fromLatin1(name));
@@ -93,7 +86,7 @@ TEST_F(ControllerTest, EmptyListsLogThreeLinesWithoutOpeningThePort) {
 
 TEST_F(ControllerTest, ReadsPhysicalRegistersWidenedWithTheirSign) {
     Serve({}, 0xFFFF);
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "VR_PAIR", "HR_ID", "HR_NONE"})), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "VR_PAIR", "HR_ID", "HR_NONE"})), ResultDone);
     EXPECT_EQ(Cached("HR_VALUE"), -1);
     EXPECT_EQ(Cached("HR_ID"), 7);
     EXPECT_EQ(Cached("VR_PAIR"), NoValue) << "a virtual register is not read";
@@ -106,7 +99,7 @@ TEST_F(ControllerTest, ReadsPhysicalRegistersWidenedWithTheirSign) {
 
 TEST_F(ControllerTest, FailedReadCachesNothing) {
     UseLine(kNoPort);
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE"})), ResultPortNotOpened);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ResultPortNotOpened);
     EXPECT_EQ(log_.Lines(), Texts({"-", "#92", "#95", "#96", "#97"}));
 
     // The device lacks the second register and answers it with an exception.
@@ -114,7 +107,7 @@ TEST_F(ControllerTest, FailedReadCachesNothing) {
     CConfigurationController::SetCurrentDevice(
         WithPhysicalRegister(ControllerTestDevice(), QStringLiteral("HR_GAP"), 40));
     log_.Clear();
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_GAP", "HR_ID"})), ResultReadFailed);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_GAP", "HR_ID"})), ResultReadFailed);
     EXPECT_EQ(Cached("HR_VALUE"), NoValue) << "read, but not cached";
     EXPECT_EQ(simulator_->FramesReceived(), 1 + 3) << "the third register is never asked for";
     EXPECT_EQ(log_.Lines().mid(log_.Lines().size() - 3),
@@ -123,7 +116,7 @@ TEST_F(ControllerTest, FailedReadCachesNothing) {
 
 TEST_F(ControllerTest, WritesAndCachesEveryValueOfTheList) {
     Serve();
-    EXPECT_EQ(WriteRegisters(Ids({"HR_VALUE", "VR_PAIR"}), {40000, 56781234}), ResultDone);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "VR_PAIR"}), {40000, 56781234}), ResultDone);
     EXPECT_EQ(DeviceRegister(kValueAddress), 0x9C40);
     EXPECT_EQ(Cached("HR_VALUE"), 40000);
     EXPECT_EQ(Cached("VR_PAIR"), 56781234) << "virtual registers send nothing but are cached";
@@ -151,7 +144,7 @@ TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
         const int frames = simulator_->FramesReceived();
         log_.Clear();
         // The first value fits; it must not be sent either when the second does not.
-        EXPECT_EQ(WriteRegisters(Ids({"HR_ID", "HR_VALUE"}), {9, row.Value}), row.Result)
+        EXPECT_EQ(WriteRegisters(Registers({"HR_ID", "HR_VALUE"}), {9, row.Value}), row.Result)
             << row.Value;
         if (row.Result == ResultDone) {
             EXPECT_EQ(DeviceRegister(kValueAddress), row.OnDevice) << row.Value;
@@ -168,16 +161,16 @@ TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
 
 TEST_F(ControllerTest, FailedWriteCachesNothing) {
     UseLine(kNoPort);
-    EXPECT_EQ(WriteRegisters(Ids({"HR_VALUE"}), {1}), ResultPortNotOpened);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE"}), {1}), ResultPortNotOpened);
 
     Serve();
-    EXPECT_EQ(WriteRegisters(Ids({"HR_VALUE", "HR_ID"}), {1}), ResultWriteFailed)
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "HR_ID"}), {1}), ResultWriteFailed)
         << "one value for two registers";
     EXPECT_EQ(simulator_->FramesReceived(), 0);
 
     CConfigurationController::SetCurrentDevice(
         WithPhysicalRegister(ControllerTestDevice(), QStringLiteral("HR_GAP"), 40));
-    EXPECT_EQ(WriteRegisters(Ids({"HR_VALUE", "HR_GAP"}), {5, 6}), ResultWriteFailed);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "HR_GAP"}), {5, 6}), ResultWriteFailed);
     EXPECT_EQ(DeviceRegister(kValueAddress), 5) << "written before the failure";
     EXPECT_EQ(Cached("HR_VALUE"), NoValue);
     EXPECT_EQ(simulator_->FramesReceived(), 1 + 1 + 3) << "echo read, first write, three tries";
@@ -207,8 +200,8 @@ TEST_F(ControllerTest, SettingsTheLineCannotTakeSendNothing) {
         UseLine(row.Port, row.Address, kTimeoutMs);
         for (const bool write : {false, true}) {
             log_.Clear();
-            const int result =
-                write ? WriteRegisters(Ids({"HR_VALUE"}), {5}) : ReadRegisters(Ids({"HR_VALUE"}));
+            const int result = write ? WriteRegisters(Registers({"HR_VALUE"}), {5})
+                                     : ReadRegisters(Registers({"HR_VALUE"}));
             EXPECT_EQ(result, ResultPortNotOpened) << row.Name;
             EXPECT_EQ(log_.Lines().back(), row.LogLine) << row.Name;
         }
@@ -218,10 +211,10 @@ TEST_F(ControllerTest, SettingsTheLineCannotTakeSendNothing) {
     EXPECT_EQ(DeviceRegister(kValueAddress), kValue);
 
     UseLine(port, 247, kTimeoutMs);
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE"})), ResultReadFailed) << "247 is sent, to nobody";
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ResultReadFailed) << "247 is sent, to nobody";
     UseLine(QStringLiteral("/no-such-folder/") + QString(239, QLatin1Char('x')), 1);
     log_.Clear();
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE"})), ResultPortNotOpened);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ResultPortNotOpened);
     EXPECT_EQ(log_.Lines().back(), QStringLiteral("#97")) << "255 characters are tried";
 }
 
@@ -273,7 +266,7 @@ TEST_F(RunsTest, RunsOfConsecutiveRegistersAreReadWithOneRequest) {
     for (const Row& row : rows) {
         const Device device = DeviceWithNeighbours(row.AllowsMultipleRead);
         ServeDevice(device, device, row.BlockRead);
-        EXPECT_EQ(ReadRegisters(Ids({"HR_R12", "HR_VALUE", "HR_R11", "HR_R14"})), ResultDone)
+        EXPECT_EQ(ReadRegisters(Registers({"HR_R12", "HR_VALUE", "HR_R11", "HR_R14"})), ResultDone)
             << row.Name;
         EXPECT_EQ(Cached("HR_VALUE"), kValue) << row.Name;
         EXPECT_EQ(Cached("HR_R12"), 12) << row.Name;
@@ -289,9 +282,10 @@ TEST_F(RunsTest, RunsOfConsecutiveRegistersAreReadWithOneRequest) {
 TEST_F(RunsTest, ARefusedRunIsReadRegisterByRegister) {
     // The device lacks 11 and refuses the run 10..12; 10 and 12 are then read alone.
     ServeDevice(DeviceWithNeighbours(true, false), DeviceWithNeighbours(true));
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_R12"})), ResultDone) << "no run: 11 not asked";
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_R12"})), ResultDone)
+        << "no run: 11 not asked";
     EXPECT_EQ(simulator_->FramesReceived(), 2);
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_R11", "HR_R12"})), ResultReadFailed);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_R11", "HR_R12"})), ResultReadFailed);
     EXPECT_EQ(simulator_->FramesReceived(), 2 + 3 + 1 + 3)
         << "the run three times, 10 alone, 11 three times; 12 never";
     EXPECT_EQ(log_.Lines().mid(log_.Lines().size() - 5),
@@ -308,7 +302,7 @@ TEST_F(ControllerTest, SimulatorStoppedInTheMiddleOfARead) {
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_ID"})), ResultReadFailed);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_ID"})), ResultReadFailed);
     stopper.join();
     EXPECT_LT(clock.elapsed(), 3 * (2 * 15 + 2 + kPatientMs) + 500);
     EXPECT_EQ(Cached("HR_VALUE"), NoValue);
@@ -348,7 +342,7 @@ TEST_P(BadLineInput, RightCodeNothingCachedNoHang) {
     UseLine(peer.PortPath(), 1, kTimeoutMs);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE"})), row.Result);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), row.Result);
     EXPECT_LT(clock.elapsed(), kThreeTimeOutsMs + 500);
     EXPECT_EQ(Cached("HR_VALUE"), row.Result == ResultDone ? kValue : NoValue);
     EXPECT_EQ(peer.Requests().size(), static_cast<std::size_t>(row.Requests));
@@ -405,7 +399,7 @@ protected:
 TEST_P(PasswordTest, WritingThePersonalizationRegisterSendsThreeRequests) {
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), GetParam());
-    EXPECT_EQ(WriteRegisters(Ids({"HR_PASC"}), {1111}), ResultDone);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {1111}), ResultDone);
     EXPECT_EQ(Hex(peer.Requests()),
               Hex({BuildRequest(Slave(), 3, 30, 1), BuildRequest(Slave(), 71, 30, 4862),
                    BuildRequest(Slave(), 71, 345, 1111), BuildRequest(Slave(), 6, 31, 1111)}));
@@ -417,12 +411,12 @@ TEST_P(PasswordTest, ReadingThePersonalizationRegisterTakesTheStoredPassword) {
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), GetParam());
     CConfigurationController::SetPassword(QStringLiteral("4321"));
-    EXPECT_EQ(ReadRegisters(Ids({"HR_PASC", "HR_VALUE"})), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_PASC", "HR_VALUE"})), ResultDone);
     EXPECT_EQ(Cached("HR_PASC"), 4321);
     EXPECT_EQ(Hex(peer.Requests()), Hex({BuildRequest(Slave(), 3, kValueAddress, 1)}));
 
     CConfigurationController::SetPassword(QString());
-    EXPECT_EQ(ReadRegisters(Ids({"HR_PASC"})), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_PASC"})), ResultDone);
     EXPECT_EQ(Cached("HR_PASC"), NoValue) << "an unknown password shows as no value";
     EXPECT_EQ(peer.Requests().size(), 1U);
 }
@@ -446,7 +440,7 @@ TEST_P(PasswordTest, FailedPasswordChangeKeepsTheOldPassword) {
         UseLine(peer.PortPath(), GetParam(), kTimeoutMs);
         CConfigurationController::SetCurrentDevice(ControllerTestDevice());
         CConfigurationController::SetPassword(row.StoredPassword);
-        EXPECT_EQ(WriteRegisters(Ids({"HR_PASC"}), {1111}), ResultWriteFailed) << row.Name;
+        EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {1111}), ResultWriteFailed) << row.Name;
         EXPECT_EQ(CConfigurationController::GetPassword(), row.StoredPassword) << row.Name;
         EXPECT_EQ(Cached("HR_PASC"), 4862) << row.Name << ": as SetCurrentDevice left it";
         EXPECT_EQ(peer.Requests().size(), row.Requests) << row.Name;
@@ -502,8 +496,8 @@ TEST(CommandCodesTest, FirstModbusEntryGivesTheCommands) {
     CConfigurationController::SetCurrentDevice(device);
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), 9);
-    EXPECT_EQ(ReadRegisters(Ids({"HR_VALUE", "HR_ID"})), ResultDone);
-    EXPECT_EQ(WriteRegisters(Ids({"HR_VALUE"}), {-1}), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_ID"})), ResultDone);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE"}), {-1}), ResultDone);
     EXPECT_EQ(
         Hex(peer.Requests()),
         Hex({BuildRequest(9, 4, kValueAddress, 1), BuildRequest(9, 4, 0, 1),

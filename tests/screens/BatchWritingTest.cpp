@@ -1,5 +1,6 @@
 #include "screens/BatchWriting.h"
 #include "../firmware/TextPrinting.h"
+#include "RegisterLists.h"
 #include "comm/ModbusFrames.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "logic/RegisterValueCache.h"
@@ -28,22 +29,6 @@ using CRegistersLogicController::StoreRegisterValue;
 using CTranslationController::GetText;
 
 using Loaded = std::vector<std::pair<const char*, std::int64_t>>;
-
-RegisterIdentificationList Registers(std::initializer_list<const char*> names) {
-    RegisterIdentificationList registers;
-    for (const char* name : names) {
-        registers.push_back({QString::fromLatin1(name)});
-    }
-    return registers;
-}
-
-QStringList Names(const RegisterIdentificationList& registers) {
-    QStringList names;
-    for (const RegisterIdentification& entry : registers) {
-        names << entry.uniqueIdentifier;
-    }
-    return names;
-}
 
 struct AddressRow {
     const char* Text;

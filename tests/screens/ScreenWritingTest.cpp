@@ -1,5 +1,6 @@
 #include "screens/ScreenWriting.h"
 #include "../firmware/TextPrinting.h"
+#include "RegisterLists.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "logic/RegisterValueCache.h"
 #include "screens/ScreenLoading.h"
@@ -25,22 +26,6 @@ using CRegistersLogicController::NoValue;
 using CRegistersLogicController::StoreRegisterValue;
 using CTranslationController::GetText;
 using CTranslationController::TranslateText;
-
-RegisterIdentificationList Registers(std::initializer_list<const char*> names) {
-    RegisterIdentificationList registers;
-    for (const char* name : names) {
-        registers.push_back({QString::fromLatin1(name)});
-    }
-    return registers;
-}
-
-QStringList Names(const RegisterIdentificationList& registers) {
-    QStringList names;
-    for (const RegisterIdentification& entry : registers) {
-        names << entry.uniqueIdentifier;
-    }
-    return names;
-}
 
 class ScreenDecisions : public testing::Test {
 protected:

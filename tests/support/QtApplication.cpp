@@ -6,7 +6,8 @@
 
 namespace {
 
-// QProcess waits for its children with the event machinery of a Qt application.
+// The serial port and QProcess want the event machinery of a Qt application on the thread that
+// uses them, as in the programs.
 class QtApplication : public ::testing::Environment {
 public:
     void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
@@ -14,7 +15,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[10] = "cli_tests";
+    char name_[14] = "pandrel_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QCoreApplication> application_;
 };
