@@ -79,6 +79,12 @@ void UsePort(const QString& port) {
     CConfigurationController::SetCommunicationSettings(settings);
 }
 
+void UseAddress(int address) {
+    CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    settings.Address = address;
+    CConfigurationController::SetCommunicationSettings(settings);
+}
+
 class Camera {
 public:
     Camera(QString folder, QString suffix)
@@ -212,6 +218,12 @@ bool PictureLanguage(const Camera& camera, const QString& tag) {
     form.ShowSearch();
     done &= camera.Take(form, QStringLiteral("search-failed-") + tag);
     UsePort(port);
+    // An address no device may have: nothing is sent, and the search says why.
+    const int address = CConfigurationController::GetCommunicationSettings().Address;
+    UseAddress(256);
+    form.ShowSearch();
+    done &= camera.Take(form, QStringLiteral("search-address-") + tag);
+    UseAddress(address);
 
     TFormOptions options(&form);
     done &= camera.Take(options, QStringLiteral("options-") + tag);
