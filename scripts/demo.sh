@@ -9,7 +9,9 @@ build=${BUILD_DIR:-build}
 bin=$(pwd)/$build/bin
 
 scripts/setup-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# The same configuration as the test build, so that each reuses what the other built.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+    -DPANDREL_BENCH=OFF >/dev/null
 cmake --build "$build" --target pandrel pandrel-cli pandrel-sim pandrel_data -j "$(nproc)"
 
 echo
@@ -17,7 +19,6 @@ echo "Sample device descriptions, as pandrel-cli describe reads them:"
 echo
 "$bin/pandrel-cli" describe data/descriptors/*.zdd | python3 scripts/summarise_descriptions.py
 
-# The settings keep a port name of at most 19 characters, so the link lives in a short folder.
 work=$(mktemp -d /tmp/pd.XXXXXX)
 port=$work/tty
 settings=$bin/default.ini

@@ -122,17 +122,21 @@ print("recognise: NX48 on the installed simulator")' "$work/recognise.json"
     appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 )
 
-# Unoptimised builds compile much faster; benchmarks are built and run in their own Release folder.
-run_suite normal build -DCMAKE_BUILD_TYPE=Debug
+# Unoptimised and without debug information, the quickest to compile; benchmarks are built and run
+# in their own Release folder. The sanitized build keeps line tables for its reports, the fuzz
+# build a light optimisation for the speed of its runs.
+run_suite normal build -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DPANDREL_BENCH=OFF
 echo "=== package (build) ==="
 package_started=$(date +%s)
 check_package build
 summaries+=("package: built and checked in $(($(date +%s) - package_started)) s")
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite sanitizers build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPANDREL_SANITIZE=ON -DPANDREL_BENCH=OFF
+    run_suite sanitizers build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
+    -DPANDREL_SANITIZE=ON -DPANDREL_BENCH=OFF
 
 echo "=== fuzz build (build-fuzz) ==="
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANDREL_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPANDREL_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target fuzzers -j "$jobs"
 
 # Seeds per harness: its own corpus folder, plus the sample files it reads in real use.
