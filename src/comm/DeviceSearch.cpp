@@ -52,10 +52,11 @@ Outcome RecogniseDevice(const Progress& progress) {
         Report(progress, TextSearching, ++position);
         const IdentificationRegisters& registers = candidate->Registers.IdentificationRegisters;
         CConfigurationController::SetCurrentDevice(*candidate);
-        const int code = CCommunicationController::ReadRegisters({{registers.DeviceIdentifier},
-                                                                  {registers.HardwareVersion},
-                                                                  {registers.FirmwareVersion}});
-        if (code != CCommunicationController::ResultDone) {
+        const ControllerResult code =
+            CCommunicationController::ReadRegisters({{registers.DeviceIdentifier},
+                                                     {registers.HardwareVersion},
+                                                     {registers.FirmwareVersion}});
+        if (code != ControllerResult::Done) {
             // The candidate was only being tried: leaving it current would let the screens
             // configure a device that was never recognised with that candidate's description.
             CConfigurationController::SetCurrentDevice(Device());

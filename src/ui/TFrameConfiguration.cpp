@@ -285,7 +285,7 @@ void TFrameConfiguration::ReadUnknownValues(const RegisterIdentificationList& re
     if (registers.empty()) {
         return;
     }
-    int result = CCommunicationController::ResultDone;
+    ControllerResult result = ControllerResult::Done;
     {
         const TransferScope transfer(*this);
         result =
@@ -340,8 +340,8 @@ void TFrameConfiguration::ApplyTexts() {
     MemoLog->clear();
 }
 
-bool TFrameConfiguration::ReportResult(int resultCode) {
-    return Registers->ReportResult(resultCode);
+bool TFrameConfiguration::ReportResult(ControllerResult result) {
+    return Registers->ReportResult(result);
 }
 
 void TFrameConfiguration::BeginBusy() {

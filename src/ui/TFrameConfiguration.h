@@ -74,7 +74,7 @@ public:
     void LoadScreen(const RegisterIdentificationList& screen);
     void ReadUnknownValues(const RegisterIdentificationList& registers);
     // Shows and logs the message of a failed transfer; true when there was one.
-    bool ReportResult(int resultCode);
+    bool ReportResult(ControllerResult result);
     void BeginBusy();
     void EndBusy();
     std::int64_t ReadEditedValue(const QString& uniqueIdentifier) const;

@@ -198,7 +198,8 @@ TEST(ResultMessages, NameTheTextOfEachCode) {
                                                          {4, 67}, {5, 68}, {6, 69}, {7, 67},
                                                          {8, 68}, {9, 0},  {-1, 0}};
     for (const auto& [code, number] : rows) {
-        EXPECT_EQ(ScreenLoading::ResultMessageNumber(code), number) << code;
+        EXPECT_EQ(ScreenLoading::ResultMessageNumber(static_cast<ControllerResult>(code)), number)
+            << code;
     }
 }
 

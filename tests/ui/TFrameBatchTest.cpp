@@ -1,5 +1,6 @@
 #include "ui/TFrameBatch.h"
 #include "../firmware/TextPrinting.h"
+#include "ControllerResultPrinting.h"
 #include "PromptScript.h"
 #include "SampleDevice.h"
 #include "comm/CCommunicationController.h"
@@ -76,8 +77,7 @@ void MakeSampleCurrent() {
 void SaveConfiguration(const QString& path, const Changes& changes, bool anotherDevice = false) {
     const Device device = CConfigurationController::GetCurrentDevice();
     const RegisterIdentificationList registers = ConfigurationFile::AllRegisters(device);
-    ASSERT_EQ(CCommunicationController::ReadRegisters(registers),
-              CCommunicationController::ResultDone);
+    ASSERT_EQ(CCommunicationController::ReadRegisters(registers), ControllerResult::Done);
     std::vector<std::int64_t> values = ConfigurationFile::CachedValues(registers);
     for (const auto& [name, value] : changes) {
         for (std::size_t i = 0; i < registers.size(); ++i) {

@@ -596,14 +596,14 @@ TEST_F(ConfigurationScreen, ResultCodesShowTheirMessages) {
         if (number != 0) {
             script.Answer(Accepted);
         }
-        EXPECT_EQ(frame.ReportResult(code), number != 0) << code;
+        EXPECT_EQ(frame.ReportResult(static_cast<ControllerResult>(code)), number != 0) << code;
         if (number != 0) {
             ASSERT_EQ(script.Asked().size(), 1U);
             EXPECT_EQ(script.Asked().front().Text, GetText(number)) << code;
         }
     }
     CConfigurationController::SetShowMessages(false);
-    EXPECT_TRUE(frame.ReportResult(4)) << "an error, shown or not";
+    EXPECT_TRUE(frame.ReportResult(ControllerResult::ReadFailed)) << "an error, shown or not";
     CConfigurationController::SetShowMessages(true);
 }
 
