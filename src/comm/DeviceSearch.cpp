@@ -93,11 +93,11 @@ Outcome RecogniseDevice(const Progress& progress) {
     if (found) {
         Report(progress, TextRecognised, kFullBar);
         CConfigurationController::SetCurrentDevice(*found);
-        return {TextRecognised, 0};
+        return {TextRecognised, ControllerResult::Done};
     }
     const std::int32_t status = identifierSeen ? TextVersionNotSupported : TextNotFound;
     Report(progress, status, kFullBar);
-    return {status, 0};
+    return {status, ControllerResult::Done};
 }
 
 } // namespace DeviceSearch
