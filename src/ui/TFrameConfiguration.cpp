@@ -34,18 +34,6 @@ using CTranslationController::TranslateText;
 
 namespace {
 
-// The interface screen chosen last. It outlives every configuration screen of the run, and holds
-// the list it points into so that a rebuilt catalogue cannot leave it dangling.
-struct ConfigurationScreenState {
-    InterfaceScreenListPtr screens;
-    std::size_t index = 0;
-};
-
-ConfigurationScreenState& State() {
-    static ConfigurationScreenState state;
-    return state;
-}
-
 constexpr int kCategoriesWidth = 214;
 // The description's width in a maximised window.
 constexpr int kDescriptionWidthMaximised = 400;
@@ -101,8 +89,9 @@ private:
     TFrameConfiguration& frame_;
 };
 
-TFrameConfiguration::TFrameConfiguration(QWidget* parent)
-    : TFrameScreen(parent) {
+TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen* chosen)
+    : TFrameScreen(parent)
+    , chosen_(chosen ? chosen : &ownChoice_) {
     setObjectName(QStringLiteral("TFrameConfiguration"));
 
     PanelCategories = new TCategoryPanelGroup;
@@ -163,12 +152,11 @@ const RegisterIdentificationList& TFrameConfiguration::RelatedRegisters() const 
     return Registers->RelatedRegisters();
 }
 
-const InterfaceScreen* TFrameConfiguration::CurrentScreen() {
-    const ConfigurationScreenState& state = State();
-    if (!state.screens || state.index >= state.screens->size()) {
+const InterfaceScreen* TFrameConfiguration::CurrentScreen() const {
+    if (!chosen_->Screens || chosen_->Index >= chosen_->Screens->size()) {
         return nullptr;
     }
-    return &(*state.screens)[state.index];
+    return &(*chosen_->Screens)[chosen_->Index];
 }
 
 void TFrameConfiguration::BuildCategories(const InterfaceStructure& description) {
@@ -242,12 +230,11 @@ void TFrameConfiguration::OnTreeChange(QTreeWidgetItem* node) {
         return;
     }
     const ScreenNode& chosen = nodes_[static_cast<std::size_t>(number)];
-    ConfigurationScreenState& state = State();
-    if (state.screens == chosen.Screens && state.index == chosen.Index) {
+    if (chosen_->Screens == chosen.Screens && chosen_->Index == chosen.Index) {
         return;
     }
-    state.screens = chosen.Screens;
-    state.index = chosen.Index;
+    chosen_->Screens = chosen.Screens;
+    chosen_->Index = chosen.Index;
     ShowScreenTitle();
     LoadScreen(*CurrentScreen()->registers);
 }

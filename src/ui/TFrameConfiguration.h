@@ -3,6 +3,7 @@
 #include "model/Interface.h"
 #include "screens/ConfigurationWrite.h"
 #include "screens/ScreenWriting.h"
+#include "ui/ChosenInterfaceScreen.h"
 #include "ui/TFrameScreen.h"
 
 #include <cstdint>
@@ -30,11 +31,14 @@ class TFrameConfiguration : public TFrameScreen {
     Q_OBJECT
 
 public:
-    explicit TFrameConfiguration(QWidget* parent = nullptr);
+    // `chosen` is the choice of screen kept by the main window across configuration screens;
+    // without it the screen keeps a choice of its own.
+    explicit TFrameConfiguration(QWidget* parent = nullptr,
+                                 ChosenInterfaceScreen* chosen = nullptr);
 
-    // The interface screen chosen last, by any configuration screen of the run; none before the
-    // first is chosen.
-    static const InterfaceScreen* CurrentScreen();
+    // The interface screen chosen last, by any configuration screen sharing the choice; none
+    // before the first is chosen.
+    const InterfaceScreen* CurrentScreen() const;
 
     // A panel per category with a tree of its screens; the first screen becomes current.
     void BuildCategories(const InterfaceStructure& description);
@@ -137,5 +141,7 @@ private:
         std::size_t Index = 0;
     };
     std::vector<ScreenNode> nodes_;
+    ChosenInterfaceScreen ownChoice_;
+    ChosenInterfaceScreen* chosen_;
     int transfers_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "../firmware/TextPrinting.h"
 #include "ControllerResultPrinting.h"
 #include "PromptScript.h"
+#include "QuickMainWindow.h"
 #include "SampleDevice.h"
 #include "comm/CCommunicationController.h"
 #include "descriptions/CDescriptionsController.h"
@@ -153,7 +154,7 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
         QLocale::setDefault(QLocale::c());
-        form_ = std::make_unique<TFormMain>();
+        form_ = QuickMainWindow();
         form_->show();
         CConfigurationController::SetLanguage(kEnglish);
         CConfigurationController::SetAutoWrite(1);
