@@ -14,9 +14,7 @@
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
-#include "ui/TRegisterPanel.h"
 #include "ui/ValueListEditor.h"
-#include "ui/WindowPrompts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -25,7 +23,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -90,7 +87,7 @@ private:
 };
 
 TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen* chosen)
-    : TFrameScreen(parent)
+    : TRegisterScreen(parent)
     , chosen_(chosen ? chosen : &ownChoice_) {
     setObjectName(QStringLiteral("TFrameConfiguration"));
 
@@ -119,18 +116,7 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen*
     options.DescriptionWidthMaximised = kDescriptionWidthMaximised;
     // The monitoring list reads with messages off; its failures show nothing.
     options.MessagesMaySilence = true;
-    Registers = new TRegisterPanel(options, this);
-    GroupScreenRegisters = Registers->GroupScreenRegisters;
-    EditorScreen = Registers->EditorScreen;
-    GroupRelatedRegisters = Registers->GroupRelatedRegisters;
-    EditorRelated = Registers->EditorRelated;
-    GroupDescription = Registers->GroupDescription;
-    EditDescription = Registers->EditDescription;
-    MemoLog = Registers->MemoLog;
-
-    auto* frameLayout = new QVBoxLayout(this);
-    frameLayout->setContentsMargins(6, 6, 6, 6);
-    frameLayout->addWidget(Registers);
+    InstallRegisterPanel(options);
 
     TimerMonitoring = new QTimer(this);
     TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
@@ -146,10 +132,6 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen*
 
 const RegisterIdentificationList& TFrameConfiguration::ShownRegisters() const {
     return Registers->ScreenRegisters();
-}
-
-const RegisterIdentificationList& TFrameConfiguration::RelatedRegisters() const {
-    return Registers->RelatedRegisters();
 }
 
 const InterfaceScreen* TFrameConfiguration::CurrentScreen() const {
@@ -353,19 +335,6 @@ void TFrameConfiguration::EndBusy() {
     LetEventsRun();
 }
 
-void TFrameConfiguration::AddLogLine(const QString& text) {
-    Registers->AddLogLine(text);
-}
-
-void TFrameConfiguration::showEvent(QShowEvent* event) {
-    TFrameScreen::showEvent(event);
-    Registers->ScreenShown();
-}
-
-void TFrameConfiguration::ApplyWindowLayout(bool maximised) {
-    Registers->ApplyWindowLayout(maximised);
-}
-
 void TFrameConfiguration::LeaveScreen() {
     HandlePendingEdits();
     SaveOnLeave();
@@ -405,10 +374,7 @@ bool TFrameConfiguration::CheckValues(const RegisterIdentificationList& register
 
 ConfigurationWriteHooks TFrameConfiguration::WriteHooks() {
     ConfigurationWriteHooks hooks;
-    hooks.Prompts = WindowPrompts();
-    hooks.Report = [this](const QString& text) { Registers->ShowAndLog(text); };
-    hooks.Log = CLogController::WriteLog;
-    hooks.LogSeparator = CLogController::WriteLogSeparator;
+    static_cast<WorkflowHooks&>(hooks) = ScreenHooks();
     hooks.TransferStarted = [this] { ++transfers_; };
     hooks.TransferEnded = [this] { --transfers_; };
     hooks.WorkStarted = [this] { BeginBusy(); };
@@ -449,15 +415,9 @@ void TFrameConfiguration::HandlePendingEdits() {
     if (!screen || screen->registers->empty()) {
         return;
     }
-    const ScreenWriting::PendingEditsAction action =
-        ScreenWriting::DecidePendingEdits(CConfigurationController::GetAutoWrite());
-    if (action == ScreenWriting::PendingEditsAction::Drop) {
-        return;
-    }
-    EditorScreen->CommitEdit();
-    WritePendingEdits(
-        {EditedRows(), *screen->registers, action == ScreenWriting::PendingEditsAction::Ask},
-        WriteHooks());
+    HandleUnwrittenEdits([this, screen](bool askFirst) {
+        WritePendingEdits({EditedRows(), *screen->registers, askFirst}, WriteHooks());
+    });
 }
 
 void TFrameConfiguration::SaveOnLeave() {
