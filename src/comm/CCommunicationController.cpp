@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -248,6 +249,34 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
     return true;
 }
 
+// Opens the port with the settings, lets `transfer` work on it and closes it again, logging each
+// step; `failure` when the transfer fails, `doneText` logged when all went well. The port is
+// closed after a failed transfer too.
+ControllerResult OnOpenPort(const std::function<bool(ModbusMaster&)>& transfer,
+                            ControllerResult failure, std::int32_t doneText) {
+    const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    Log(TextNumber::SettingsLoaded);
+    Log(TextNumber::OpeningPort);
+    Log(TextNumber::ConfiguringPort);
+    ModbusMaster master;
+    if (!OpenPort(master, settings)) {
+        return ControllerResult::PortNotOpened;
+    }
+    Log(TextNumber::PortOpened);
+    const bool transferred = transfer(master);
+    Log(TextNumber::ClosingPort);
+    const bool closed = master.Close() == ModbusMaster::kDone;
+    if (!transferred) {
+        return failure;
+    }
+    if (!closed) {
+        return ControllerResult::PortNotClosed;
+    }
+    Log(TextNumber::PortClosed);
+    Log(doneText);
+    return ControllerResult::Done;
+}
+
 } // namespace
 
 ControllerResult ReadRegisters(const RegisterIdentificationList& registers) {
@@ -258,27 +287,8 @@ ControllerResult ReadRegisters(const RegisterIdentificationList& registers) {
         Log(TextNumber::ReadWithoutCommunication);
         return ControllerResult::Done;
     }
-    const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
-    Log(TextNumber::SettingsLoaded);
-    Log(TextNumber::OpeningPort);
-    Log(TextNumber::ConfiguringPort);
-    ModbusMaster master;
-    if (!OpenPort(master, settings)) {
-        return ControllerResult::PortNotOpened;
-    }
-    Log(TextNumber::PortOpened);
-    const bool read = ReadEach(master, registers);
-    Log(TextNumber::ClosingPort);
-    const bool closed = master.Close() == ModbusMaster::kDone;
-    if (!read) {
-        return ControllerResult::ReadFailed;
-    }
-    if (!closed) {
-        return ControllerResult::PortNotClosed;
-    }
-    Log(TextNumber::PortClosed);
-    Log(TextNumber::ReadDone);
-    return ControllerResult::Done;
+    return OnOpenPort([&registers](ModbusMaster& master) { return ReadEach(master, registers); },
+                      ControllerResult::ReadFailed, TextNumber::ReadDone);
 }
 
 ControllerResult WriteRegisters(const RegisterIdentificationList& registers,
@@ -301,27 +311,9 @@ ControllerResult WriteRegisters(const RegisterIdentificationList& registers,
                                  GetText(TextNumber::WithValue) + QString::number(tooLarge));
         return ControllerResult::WriteFailed;
     }
-    const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
-    Log(TextNumber::SettingsLoaded);
-    Log(TextNumber::OpeningPort);
-    Log(TextNumber::ConfiguringPort);
-    ModbusMaster master;
-    if (!OpenPort(master, settings)) {
-        return ControllerResult::PortNotOpened;
-    }
-    Log(TextNumber::PortOpened);
-    const bool written = WriteEach(master, registers, values);
-    Log(TextNumber::ClosingPort);
-    const bool closed = master.Close() == ModbusMaster::kDone;
-    if (!written) {
-        return ControllerResult::WriteFailed;
-    }
-    if (!closed) {
-        return ControllerResult::PortNotClosed;
-    }
-    Log(TextNumber::PortClosed);
-    Log(TextNumber::WriteDone);
-    return ControllerResult::Done;
+    return OnOpenPort([&registers, &values](
+                          ModbusMaster& master) { return WriteEach(master, registers, values); },
+                      ControllerResult::WriteFailed, TextNumber::WriteDone);
 }
 
 std::int32_t ReadDevicePassword() {
