@@ -118,8 +118,7 @@ void Ours(benchmark::State& state, int baudRateIndex, bool runs) {
     }
     ReportScreens(state, BaudRateForIndex(baudRateIndex), runs ? 1 : kRegisters, [&] {
         CRegistersLogicController::ClearRegisterValues();
-        return CCommunicationController::ReadRegisters(screen) ==
-                   CCommunicationController::ResultDone &&
+        return CCommunicationController::ReadRegisters(screen) == ControllerResult::Done &&
                CRegistersLogicController::GetRegisterValue(QStringLiteral("R49")) == 3 * 49;
     });
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -219,7 +220,8 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
         }
         const std::int64_t value = values[i];
         if (IsPersonalization(*information, device) &&
-            ChangeDevicePassword(master, static_cast<std::int32_t>(value)) != 0) {
+            ChangeDevicePassword(master, static_cast<std::int32_t>(value)) !=
+                ControllerResult::Done) {
             return false;
         }
         const auto* physical = dynamic_cast<const PhysicalInformation*>(information.get());
@@ -247,50 +249,59 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
     return true;
 }
 
-} // namespace
-
-int ReadRegisters(const RegisterIdentificationList& registers) {
-    CLogController::WriteLogSeparator();
-    Log(TextNumber::ReadStarted);
-    if (registers.empty()) {
-        Log(TextNumber::NothingToRead);
-        Log(TextNumber::ReadWithoutCommunication);
-        return ResultDone;
-    }
+// Opens the port with the settings, lets `transfer` work on it and closes it again, logging each
+// step; `failure` when the transfer fails, `doneText` logged when all went well. The port is
+// closed after a failed transfer too.
+ControllerResult OnOpenPort(const std::function<bool(ModbusMaster&)>& transfer,
+                            ControllerResult failure, std::int32_t doneText) {
     const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
     Log(TextNumber::SettingsLoaded);
     Log(TextNumber::OpeningPort);
     Log(TextNumber::ConfiguringPort);
     ModbusMaster master;
     if (!OpenPort(master, settings)) {
-        return ResultPortNotOpened;
+        return ControllerResult::PortNotOpened;
     }
     Log(TextNumber::PortOpened);
-    const bool read = ReadEach(master, registers);
+    const bool transferred = transfer(master);
     Log(TextNumber::ClosingPort);
     const bool closed = master.Close() == ModbusMaster::kDone;
-    if (!read) {
-        return ResultReadFailed;
+    if (!transferred) {
+        return failure;
     }
     if (!closed) {
-        return ResultPortNotClosed;
+        return ControllerResult::PortNotClosed;
     }
     Log(TextNumber::PortClosed);
-    Log(TextNumber::ReadDone);
-    return ResultDone;
+    Log(doneText);
+    return ControllerResult::Done;
 }
 
-int WriteRegisters(const RegisterIdentificationList& registers,
-                   const std::vector<std::int64_t>& values) {
+} // namespace
+
+ControllerResult ReadRegisters(const RegisterIdentificationList& registers) {
+    CLogController::WriteLogSeparator();
+    Log(TextNumber::ReadStarted);
+    if (registers.empty()) {
+        Log(TextNumber::NothingToRead);
+        Log(TextNumber::ReadWithoutCommunication);
+        return ControllerResult::Done;
+    }
+    return OnOpenPort([&registers](ModbusMaster& master) { return ReadEach(master, registers); },
+                      ControllerResult::ReadFailed, TextNumber::ReadDone);
+}
+
+ControllerResult WriteRegisters(const RegisterIdentificationList& registers,
+                                const std::vector<std::int64_t>& values) {
     CLogController::WriteLogSeparator();
     Log(TextNumber::WriteStarted);
     if (registers.empty()) {
         Log(TextNumber::NothingToWrite);
         Log(TextNumber::WriteWithoutCommunication);
-        return ResultDone;
+        return ControllerResult::Done;
     }
     if (values.size() != registers.size()) {
-        return ResultWriteFailed;
+        return ControllerResult::WriteFailed;
     }
     // Checked before anything is sent: a truncated value would corrupt the device.
     std::int64_t tooLarge = 0;
@@ -298,29 +309,11 @@ int WriteRegisters(const RegisterIdentificationList& registers,
             FirstValueThatDoesNotFit(registers, values, &tooLarge)) {
         CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
                                  GetText(TextNumber::WithValue) + QString::number(tooLarge));
-        return ResultWriteFailed;
+        return ControllerResult::WriteFailed;
     }
-    const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
-    Log(TextNumber::SettingsLoaded);
-    Log(TextNumber::OpeningPort);
-    Log(TextNumber::ConfiguringPort);
-    ModbusMaster master;
-    if (!OpenPort(master, settings)) {
-        return ResultPortNotOpened;
-    }
-    Log(TextNumber::PortOpened);
-    const bool written = WriteEach(master, registers, values);
-    Log(TextNumber::ClosingPort);
-    const bool closed = master.Close() == ModbusMaster::kDone;
-    if (!written) {
-        return ResultWriteFailed;
-    }
-    if (!closed) {
-        return ResultPortNotClosed;
-    }
-    Log(TextNumber::PortClosed);
-    Log(TextNumber::WriteDone);
-    return ResultDone;
+    return OnOpenPort([&registers, &values](
+                          ModbusMaster& master) { return WriteEach(master, registers, values); },
+                      ControllerResult::WriteFailed, TextNumber::WriteDone);
 }
 
 std::int32_t ReadDevicePassword() {
@@ -336,12 +329,12 @@ std::int32_t ReadDevicePassword() {
     return result == ModbusMaster::kDone && closed ? buffer[0] : 0;
 }
 
-int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword) {
+ControllerResult ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword) {
     // Without a known password there is nothing to authenticate with; sending a guess would
     // only fail on the device.
     const std::optional<std::int32_t> current = StoredPassword();
     if (!current) {
-        return 1;
+        return ControllerResult::WriteFailed;
     }
     const Device device = CConfigurationController::GetCurrentDevice();
     const RegisterInformationPtr authentication =
@@ -349,22 +342,22 @@ int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword) {
             ->GetInformation();
     const auto* physical = dynamic_cast<const PhysicalInformation*>(authentication.get());
     if (!physical) {
-        return 1;
+        return ControllerResult::WriteFailed;
     }
     // The configured address: a device elsewhere never answers slave 1; on a bus, 1 is another.
     const std::uint16_t slave = SlaveAddress();
     std::array<std::int16_t, 1> buffer{LowWord(*current)};
     if (master.Request(slave, kPasswordWrite, buffer, 1, physical->Address) !=
         ModbusMaster::kDone) {
-        return 1;
+        return ControllerResult::WriteFailed;
     }
     buffer[0] = LowWord(newPassword);
     if (master.Request(slave, kPasswordWrite, buffer, 1, kPasswordRegister) !=
         ModbusMaster::kDone) {
-        return 1;
+        return ControllerResult::WriteFailed;
     }
     CConfigurationController::SetPassword(QString::number(newPassword));
-    return 0;
+    return ControllerResult::Done;
 }
 
 bool IsSlaveAddress(std::int32_t address) {

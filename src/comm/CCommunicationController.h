@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/ControllerResult.h"
 #include "model/Device.h"
 #include "model/Interface.h"
 
@@ -15,31 +16,24 @@ class ModbusMaster;
 // User-interface thread only.
 namespace CCommunicationController {
 
-// Results of ReadRegisters and WriteRegisters; the screens turn them into messages.
-inline constexpr int ResultDone = 0;
-inline constexpr int ResultPortNotOpened = 2;
-inline constexpr int ResultPortNotClosed = 3;
-inline constexpr int ResultReadFailed = 4;
-inline constexpr int ResultWriteFailed = 5;
-
 // Reads every physical register of the list; the personalization register is not read but
 // takes the stored device password. The values are cached only when every read succeeded.
-int ReadRegisters(const RegisterIdentificationList& registers);
+ControllerResult ReadRegisters(const RegisterIdentificationList& registers);
 
 // Writes values[i] to registers[i] for every physical register of the list; writing the
 // personalization register changes the device password first. Every value of the list is
 // cached only when every write succeeded. A value outside -32768..65535 for a physical register,
-// or a value array of another length, fails with ResultWriteFailed before the port is opened.
-int WriteRegisters(const RegisterIdentificationList& registers,
-                   const std::vector<std::int64_t>& values);
+// or a value array of another length, fails with WriteFailed before the port is opened.
+ControllerResult WriteRegisters(const RegisterIdentificationList& registers,
+                                const std::vector<std::int64_t>& values);
 
 // The device's password; 0 when the port cannot be opened, the request fails or the port
 // cannot be closed.
 std::int32_t ReadDevicePassword();
 
 // Authenticates with the stored device password and sends `newPassword` (its low 16 bits) on the
-// open `master`; on success the stored password becomes `newPassword`. 0 done, 1 failed.
-int ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword);
+// open `master`; on success the stored password becomes `newPassword`. Done, or WriteFailed.
+ControllerResult ChangeDevicePassword(ModbusMaster& master, std::int32_t newPassword);
 
 // Whether a device may have `address`: 1 to 247. Operations with another address in the
 // settings send nothing and fail as a port that could not be opened.

@@ -52,10 +52,11 @@ Outcome RecogniseDevice(const Progress& progress) {
         Report(progress, TextSearching, ++position);
         const IdentificationRegisters& registers = candidate->Registers.IdentificationRegisters;
         CConfigurationController::SetCurrentDevice(*candidate);
-        const int code = CCommunicationController::ReadRegisters({{registers.DeviceIdentifier},
-                                                                  {registers.HardwareVersion},
-                                                                  {registers.FirmwareVersion}});
-        if (code != CCommunicationController::ResultDone) {
+        const ControllerResult code =
+            CCommunicationController::ReadRegisters({{registers.DeviceIdentifier},
+                                                     {registers.HardwareVersion},
+                                                     {registers.FirmwareVersion}});
+        if (code != ControllerResult::Done) {
             // The candidate was only being tried: leaving it current would let the screens
             // configure a device that was never recognised with that candidate's description.
             CConfigurationController::SetCurrentDevice(Device());
@@ -92,11 +93,11 @@ Outcome RecogniseDevice(const Progress& progress) {
     if (found) {
         Report(progress, TextRecognised, kFullBar);
         CConfigurationController::SetCurrentDevice(*found);
-        return {TextRecognised, 0};
+        return {TextRecognised, ControllerResult::Done};
     }
     const std::int32_t status = identifierSeen ? TextVersionNotSupported : TextNotFound;
     Report(progress, status, kFullBar);
-    return {status, 0};
+    return {status, ControllerResult::Done};
 }
 
 } // namespace DeviceSearch

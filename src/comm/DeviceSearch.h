@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/ControllerResult.h"
 #include "services/TextNumbers.h"
 
 #include <cstdint>
@@ -30,8 +31,8 @@ struct Outcome {
     // TextRecognised, TextCommunicationFailed, TextAddressOutOfRange (nothing was sent: the
     // settings' address is not one a device may have), TextVersionNotSupported or TextNotFound.
     std::int32_t TextNumber = TextNotFound;
-    // The result of the read that failed when TextNumber is TextCommunicationFailed, else 0.
-    int ResultCode = 0;
+    // The result of the read that failed when TextNumber is TextCommunicationFailed, else Done.
+    ControllerResult ReadResult = ControllerResult::Done;
 };
 
 // Runs the whole search with the communication settings. Afterwards the current device is the

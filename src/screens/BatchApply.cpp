@@ -11,8 +11,8 @@ constexpr Question kNewAddress{TextNumber::BatchConfiguration, TextNumber::NewAd
 constexpr Question kNextDevice{TextNumber::Write, TextNumber::NextDevice, 0};
 constexpr Question kPendingEdits{TextNumber::Configure, TextNumber::WritePendingEdits, 0};
 
-int Write(const WorkflowHooks& hooks, const RegisterIdentificationList& registers,
-          const std::vector<std::int64_t>& values) {
+ControllerResult Write(const WorkflowHooks& hooks, const RegisterIdentificationList& registers,
+                       const std::vector<std::int64_t>& values) {
     return DuringTransfer(
         hooks, [&] { return CCommunicationController::WriteRegisters(registers, values); });
 }
@@ -44,8 +44,8 @@ ApplyResult ApplyConfiguration(const ApplyRequest& request, const WorkflowHooks&
     }
     if (result.Refusal) {
         result.Outcome = ApplyOutcome::ValueRefused;
-    } else if (result.ConfigurationResult != CCommunicationController::ResultDone ||
-               result.AddressResult != CCommunicationController::ResultDone) {
+    } else if (result.ConfigurationResult != ControllerResult::Done ||
+               result.AddressResult != ControllerResult::Done) {
         result.Outcome = ApplyOutcome::TransferFailed;
     }
     return result;

@@ -44,9 +44,9 @@ struct ApplyResult {
     ApplyOutcome Outcome = ApplyOutcome::Applied;
     // The message of the value that failed its check, for ValueRefused.
     std::optional<QString> Refusal;
-    // The result codes of the configuration's write and of the address's.
-    int ConfigurationResult = 0;
-    int AddressResult = 0;
+    // The results of the configuration's write and of the address's.
+    ControllerResult ConfigurationResult = ControllerResult::Done;
+    ControllerResult AddressResult = ControllerResult::Done;
 };
 
 // The values are checked and kept cached, then written with the components of virtual

@@ -29,10 +29,10 @@ ConfigurationSaveResult SaveDeviceConfiguration(const ConfigurationSaveRequest& 
     Notify(hooks.LogSeparator);
     Tell(hooks.Log, GetText(TextNumber::Saving));
     Tell(hooks.Log, GetText(TextNumber::ReadingAll));
-    result.ResultCode = DuringTransfer(
+    result.ReadResult = DuringTransfer(
         hooks, [&request] { return CCommunicationController::ReadRegisters(request.Registers); });
-    if (result.ResultCode != CCommunicationController::ResultDone) {
-        ReportResult(hooks, result.ResultCode);
+    if (result.ReadResult != ControllerResult::Done) {
+        ReportResult(hooks, result.ReadResult);
         Tell(hooks.Log, GetText(TextNumber::NotSaved));
         TellUser(hooks.Prompts, GetText(TextNumber::NotSaved), MessageKind::Warning);
         result.Outcome = ConfigurationSaveOutcome::ReadFailed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/ControllerResult.h"
 #include "model/Device.h"
 #include "model/Interface.h"
 #include "screens/WorkflowHooks.h"
@@ -28,8 +29,8 @@ enum class ConfigurationSaveOutcome {
 
 struct ConfigurationSaveResult {
     ConfigurationSaveOutcome Outcome = ConfigurationSaveOutcome::Canceled;
-    // The read's result code, for ReadFailed.
-    int ResultCode = 0;
+    // The read's result, for ReadFailed.
+    ControllerResult ReadResult = ControllerResult::Done;
     QString Path;
 };
 

@@ -33,7 +33,7 @@ ConfigurationWriteOutcome WriteChangedRegisters(const ConfigurationWriteRequest&
     if (!ScreenWriting::ConfirmWrite(plan.Registers)) {
         return ConfigurationWriteOutcome::NotConfirmed;
     }
-    const int result = DuringTransfer(hooks, [&plan] {
+    const ControllerResult result = DuringTransfer(hooks, [&plan] {
         return CCommunicationController::WriteRegisters(plan.Registers, plan.Values);
     });
     if (ReportResult(hooks, result)) {

@@ -122,22 +122,29 @@ std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifie
     return pieces;
 }
 
-std::int32_t ResultMessageNumber(int resultCode) {
-    switch (resultCode) {
+std::int32_t ResultMessageNumber(ControllerResult result) {
+    switch (result) {
+    case ControllerResult::Done:
+        return 0;
+    case ControllerResult::PortNotOpened:
+        return TextNumber::PortNotOpened;
+    case ControllerResult::PortNotClosed:
+        return TextNumber::PortNotClosed;
+    case ControllerResult::ReadFailed:
+        return TextNumber::RegistersNotRead;
+    case ControllerResult::WriteFailed:
+        return TextNumber::RegistersNotWritten;
+    }
+    // The numbers the controller never returns but the messages have always covered.
+    switch (ResultNumber(result)) {
     case 1:
         return TextNumber::CommunicationFailed;
-    case 2:
-        return TextNumber::PortNotOpened;
-    case 3:
-        return TextNumber::PortNotClosed;
-    case 4:
-    case 7:
-        return TextNumber::RegistersNotRead;
-    case 5:
-    case 8:
-        return TextNumber::RegistersNotWritten;
     case 6:
         return TextNumber::UnexpectedAnswer;
+    case 7:
+        return TextNumber::RegistersNotRead;
+    case 8:
+        return TextNumber::RegistersNotWritten;
     default:
         return 0;
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "comm/ControllerResult.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +63,6 @@ std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifie
 
 // The text number of the message for a result code of the communication controller; 0 for
 // success and for codes that have no message.
-std::int32_t ResultMessageNumber(int resultCode);
+std::int32_t ResultMessageNumber(ControllerResult result);
 
 } // namespace ScreenLoading

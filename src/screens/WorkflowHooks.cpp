@@ -15,8 +15,8 @@ void Tell(const std::function<void(const QString&)>& hook, const QString& text) 
     }
 }
 
-bool ReportResult(const WorkflowHooks& hooks, int resultCode) {
-    const std::int32_t message = ScreenLoading::ResultMessageNumber(resultCode);
+bool ReportResult(const WorkflowHooks& hooks, ControllerResult result) {
+    const std::int32_t message = ScreenLoading::ResultMessageNumber(result);
     if (message == 0) {
         return false;
     }

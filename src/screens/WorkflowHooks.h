@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/ControllerResult.h"
 #include "screens/PromptPort.h"
 
 #include <QScopeGuard>
@@ -25,8 +26,8 @@ struct WorkflowHooks {
 void Notify(const std::function<void()>& hook);
 void Tell(const std::function<void(const QString&)>& hook, const QString& text);
 
-// Reports the message of a failed transfer; true when the code has one.
-bool ReportResult(const WorkflowHooks& hooks, int resultCode);
+// Reports the message of a failed transfer; true when the result has one.
+bool ReportResult(const WorkflowHooks& hooks, ControllerResult result);
 
 // Runs `transfer` between TransferStarted and TransferEnded, which follows even a throw.
 template <typename Transfer>

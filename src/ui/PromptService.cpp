@@ -16,13 +16,17 @@ namespace PromptService {
 
 namespace {
 
-struct PromptState {
-    PromptHandler handler;
-};
+// Not owned: the owner of a service outlives its UseService.
+Service* current = nullptr;
 
-PromptState& State() {
-    static PromptState state;
-    return state;
+Service& CurrentService() {
+    if (!current) {
+        // What asks before the application has made its service (start-up code, tools without
+        // an application object) still has a handler to consult.
+        static Service processService;
+        return processService;
+    }
+    return *current;
 }
 
 // Windows open over the window the user is working in.
@@ -150,13 +154,24 @@ PromptAnswer AskPreparedDialog(TDialog& dialog, TDialog::Layout layout, TDialog:
 
 } // namespace
 
+UseService::UseService(Service& service)
+    : previous_(current) {
+    current = &service;
+}
+
+UseService::~UseService() {
+    current = previous_;
+}
+
 void SetPromptHandler(PromptHandler handler) {
-    State().handler = std::move(handler);
+    CurrentService().Handler = std::move(handler);
 }
 
 PromptAnswer Ask(const Prompt& prompt) {
-    if (State().handler) {
-        return State().handler(prompt);
+    // A copy: a handler may install another while it answers.
+    const PromptHandler handler = CurrentService().Handler;
+    if (handler) {
+        return handler(prompt);
     }
     return ShowRealWindow(prompt);
 }

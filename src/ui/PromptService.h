@@ -9,8 +9,9 @@
 class QDialog;
 
 // Every modal question of the user interface: message boxes, file and folder choices, the
-// generic dialog and the modal windows. All of them pass through one handler, so that a test can
-// answer from a script instead of a person, and no test waits on a window.
+// generic dialog and the modal windows. All of them pass through the handler of the current
+// service, so that a test can answer from a script instead of a person, and no test waits on a
+// window.
 namespace PromptService {
 
 // The results of every prompt: the positive button (OK, Yes, a file chosen) and the refusal
@@ -61,7 +62,27 @@ struct PromptAnswer {
 
 using PromptHandler = std::function<PromptAnswer(const Prompt& prompt)>;
 
-// Replaces the handler; an empty function returns to real windows.
+// Where the prompts of a run go: the handler a test or a tool installs, or real windows. The
+// application owns one for the whole run and makes it current; every test of the windows gets a
+// fresh one, so that no test is answered by a handler an earlier test left behind.
+class Service {
+public:
+    PromptHandler Handler;
+};
+
+// Makes `service` the current one for its lifetime, then restores the one before.
+class UseService {
+public:
+    explicit UseService(Service& service);
+    UseService(const UseService&) = delete;
+    UseService& operator=(const UseService&) = delete;
+    ~UseService();
+
+private:
+    Service* previous_;
+};
+
+// Replaces the current service's handler; an empty function returns to real windows.
 void SetPromptHandler(PromptHandler handler);
 
 // Hands the prompt to the installed handler, or shows it as a real modal window.

@@ -41,7 +41,7 @@ constexpr FeatureAvailability kAvailableFeatures{
     .Configuration = true, .Batch = true, .FirmwareUpdate = true};
 
 // A device that has taken new firmware restarts before it answers again.
-std::chrono::milliseconds firmwareRestartWait{2000};
+constexpr std::chrono::milliseconds kFirmwareRestartWait{2000};
 
 constexpr QSize kCreationSize(784, 562);
 constexpr QSize kStartSize(760, 469);
@@ -61,7 +61,9 @@ void ConnectClick(QAbstractButton* button, QObject* context, Handler handler) {
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent)
+    , firmwareRestartWait_(kFirmwareRestartWait)
+    , searchProgressWait_(TFrameSearch::DefaultProgressWait) {
     setObjectName(QStringLiteral("TFormMain"));
     setWindowTitle(ProgramName());
     setWindowIcon(QIcon(LogoPixmap(64)));
@@ -112,6 +114,7 @@ void TFormMain::ShowSearch() {
     }
     StopMonitoring(currentFrame_);
     auto* search = new TFrameSearch;
+    search->SetProgressWait(searchProgressWait_);
     if (IsDeviceRecognised(CConfigurationController::GetCurrentDevice())) {
         search->ShowDevicePanel();
     } else {
@@ -197,18 +200,22 @@ void TFormMain::UpdateFirmware() {
         PromptService::ShowModal(bootLoader);
     }
     QEventLoop restart;
-    QTimer::singleShot(firmwareRestartWait, &restart, &QEventLoop::quit);
+    QTimer::singleShot(firmwareRestartWait_, &restart, &QEventLoop::quit);
     restart.exec();
     ShowSearch();
     UpdateFeatureButtons();
 }
 
 void TFormMain::SetFirmwareRestartWait(std::chrono::milliseconds wait) {
-    firmwareRestartWait = wait;
+    firmwareRestartWait_ = wait;
+}
+
+void TFormMain::SetSearchProgressWait(std::chrono::milliseconds wait) {
+    searchProgressWait_ = wait;
 }
 
 TFrameConfiguration* TFormMain::InstallConfiguration() {
-    auto* configuration = new TFrameConfiguration;
+    auto* configuration = new TFrameConfiguration(nullptr, &chosenScreen_);
     connect(configuration, &TFrameConfiguration::RebuildRequested, this,
             Guarded([this] { RebuildConfiguration(); }));
     Install(configuration);

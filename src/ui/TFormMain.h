@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/ConfigurationFile.h"
+#include "ui/ChosenInterfaceScreen.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -45,9 +46,10 @@ public:
     // The firmware update window for the recognised device, modal; once it has closed and the
     // device has had time to restart, a new search.
     void UpdateFirmware();
-    // Test-only: the wait between the firmware window and the new search, 2 s unless a test
-    // shortens it.
-    static void SetFirmwareRestartWait(std::chrono::milliseconds wait);
+    // The wait between the firmware window and the new search, and the pause of each step of
+    // the searches this window starts; tests shorten them.
+    void SetFirmwareRestartWait(std::chrono::milliseconds wait);
+    void SetSearchProgressWait(std::chrono::milliseconds wait);
 
     // Ends the work of the screen shown before it is replaced or the window closes.
     void LeaveScreen();
@@ -98,4 +100,8 @@ private:
     QPointer<TContainerFeatures> container_;
     QPointer<TFrameStart> startFrame_;
     bool formShown_ = false;
+    // The configuration screen chosen last, kept while configuration screens come and go.
+    ChosenInterfaceScreen chosenScreen_;
+    std::chrono::milliseconds firmwareRestartWait_;
+    std::chrono::milliseconds searchProgressWait_;
 };

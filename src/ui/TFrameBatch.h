@@ -3,15 +3,11 @@
 #include "model/Interface.h"
 #include "screens/BatchApply.h"
 #include "screens/BatchWriting.h"
-#include "ui/TFrameScreen.h"
+#include "ui/TRegisterScreen.h"
 
 #include <cstdint>
 #include <vector>
 
-class QGroupBox;
-class QPlainTextEdit;
-class QTextEdit;
-class TRegisterPanel;
 class TValueListEditor;
 
 // Applies one saved configuration to a series of devices connected one after another: the
@@ -21,8 +17,9 @@ class TValueListEditor;
 //
 // What to offer, read back and write is decided by BatchWriting, and the series and the
 // unwritten edits are written by the workflows of BatchApply; this class moves their results in
-// and out of its widgets and fills in their hooks.
-class TFrameBatch : public TFrameScreen {
+// and out of its widgets and fills in their hooks. A failed transfer's message always shows;
+// the related registers' panel is there for the register list's dependencies but never shown.
+class TFrameBatch : public TRegisterScreen {
     Q_OBJECT
 
 public:
@@ -35,8 +32,6 @@ public:
     void ApplyTexts() override;
     // Unwritten edits by the AUTOWRITE setting, then the cached values are forgotten.
     void LeaveScreen() override;
-    void AddLogLine(const QString& text) override;
-    void ApplyWindowLayout(bool maximised) override;
     bool CanWrite() const override { return true; }
     void Write() override { WriteBatch(); }
 
@@ -48,34 +43,12 @@ public:
     // `row` counts from the first row under the titles.
     void EditorSelectCell(TValueListEditor* editor, int column, int row);
 
-    // The registers behind the rows of EditorScreen, none before a configuration is set, and
-    // those behind the rows of EditorRelated.
+    // The registers behind the rows of EditorScreen, none before a configuration is set.
     const RegisterIdentificationList* BatchRegisters() const;
-    const RegisterIdentificationList& RelatedRegisters() const;
-
-    // The registers, their description and the log. A failed transfer's message always shows.
-    TRegisterPanel* Registers = nullptr;
-    // The parts of Registers that the screen works with.
-    QGroupBox* GroupScreenRegisters = nullptr;
-    TValueListEditor* EditorScreen = nullptr;
-    // Present for the register list's dependencies but never shown on this screen.
-    QWidget* PanelRelatedRegisters = nullptr;
-    QGroupBox* GroupRelatedRegisters = nullptr;
-    TValueListEditor* EditorRelated = nullptr;
-    QGroupBox* GroupDescription = nullptr;
-    QTextEdit* EditDescription = nullptr;
-    QGroupBox* GroupLog = nullptr;
-    QPlainTextEdit* MemoLog = nullptr;
-
-protected:
-    // The panels take their sizes once the screen has its own.
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The registers of the list with the values of their rows, for the connected device.
     BatchConfiguration Configuration(const RegisterIdentificationList& list) const;
-    // The screen's share in its writes: its dialogs and log.
-    WorkflowHooks Hooks();
 
     bool configured_ = false;
 };

@@ -14,9 +14,7 @@
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
-#include "ui/TRegisterPanel.h"
 #include "ui/ValueListEditor.h"
-#include "ui/WindowPrompts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -25,7 +23,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -33,18 +30,6 @@ using CTranslationController::GetText;
 using CTranslationController::TranslateText;
 
 namespace {
-
-// The interface screen chosen last. It outlives every configuration screen of the run, and holds
-// the list it points into so that a rebuilt catalogue cannot leave it dangling.
-struct ConfigurationScreenState {
-    InterfaceScreenListPtr screens;
-    std::size_t index = 0;
-};
-
-ConfigurationScreenState& State() {
-    static ConfigurationScreenState state;
-    return state;
-}
 
 constexpr int kCategoriesWidth = 214;
 // The description's width in a maximised window.
@@ -101,8 +86,9 @@ private:
     TFrameConfiguration& frame_;
 };
 
-TFrameConfiguration::TFrameConfiguration(QWidget* parent)
-    : TFrameScreen(parent) {
+TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen* chosen)
+    : TRegisterScreen(parent)
+    , chosen_(chosen ? chosen : &ownChoice_) {
     setObjectName(QStringLiteral("TFrameConfiguration"));
 
     PanelCategories = new TCategoryPanelGroup;
@@ -130,18 +116,7 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent)
     options.DescriptionWidthMaximised = kDescriptionWidthMaximised;
     // The monitoring list reads with messages off; its failures show nothing.
     options.MessagesMaySilence = true;
-    Registers = new TRegisterPanel(options, this);
-    GroupScreenRegisters = Registers->GroupScreenRegisters;
-    EditorScreen = Registers->EditorScreen;
-    GroupRelatedRegisters = Registers->GroupRelatedRegisters;
-    EditorRelated = Registers->EditorRelated;
-    GroupDescription = Registers->GroupDescription;
-    EditDescription = Registers->EditDescription;
-    MemoLog = Registers->MemoLog;
-
-    auto* frameLayout = new QVBoxLayout(this);
-    frameLayout->setContentsMargins(6, 6, 6, 6);
-    frameLayout->addWidget(Registers);
+    InstallRegisterPanel(options);
 
     TimerMonitoring = new QTimer(this);
     TimerMonitoring->setObjectName(QStringLiteral("TimerMonitoring"));
@@ -159,16 +134,11 @@ const RegisterIdentificationList& TFrameConfiguration::ShownRegisters() const {
     return Registers->ScreenRegisters();
 }
 
-const RegisterIdentificationList& TFrameConfiguration::RelatedRegisters() const {
-    return Registers->RelatedRegisters();
-}
-
-const InterfaceScreen* TFrameConfiguration::CurrentScreen() {
-    const ConfigurationScreenState& state = State();
-    if (!state.screens || state.index >= state.screens->size()) {
+const InterfaceScreen* TFrameConfiguration::CurrentScreen() const {
+    if (!chosen_->Screens || chosen_->Index >= chosen_->Screens->size()) {
         return nullptr;
     }
-    return &(*state.screens)[state.index];
+    return &(*chosen_->Screens)[chosen_->Index];
 }
 
 void TFrameConfiguration::BuildCategories(const InterfaceStructure& description) {
@@ -242,12 +212,11 @@ void TFrameConfiguration::OnTreeChange(QTreeWidgetItem* node) {
         return;
     }
     const ScreenNode& chosen = nodes_[static_cast<std::size_t>(number)];
-    ConfigurationScreenState& state = State();
-    if (state.screens == chosen.Screens && state.index == chosen.Index) {
+    if (chosen_->Screens == chosen.Screens && chosen_->Index == chosen.Index) {
         return;
     }
-    state.screens = chosen.Screens;
-    state.index = chosen.Index;
+    chosen_->Screens = chosen.Screens;
+    chosen_->Index = chosen.Index;
     ShowScreenTitle();
     LoadScreen(*CurrentScreen()->registers);
 }
@@ -285,7 +254,7 @@ void TFrameConfiguration::ReadUnknownValues(const RegisterIdentificationList& re
     if (registers.empty()) {
         return;
     }
-    int result = CCommunicationController::ResultDone;
+    ControllerResult result = ControllerResult::Done;
     {
         const TransferScope transfer(*this);
         result =
@@ -340,8 +309,8 @@ void TFrameConfiguration::ApplyTexts() {
     MemoLog->clear();
 }
 
-bool TFrameConfiguration::ReportResult(int resultCode) {
-    return Registers->ReportResult(resultCode);
+bool TFrameConfiguration::ReportResult(ControllerResult result) {
+    return Registers->ReportResult(result);
 }
 
 void TFrameConfiguration::BeginBusy() {
@@ -364,19 +333,6 @@ void TFrameConfiguration::EndBusy() {
         QApplication::restoreOverrideCursor();
     }
     LetEventsRun();
-}
-
-void TFrameConfiguration::AddLogLine(const QString& text) {
-    Registers->AddLogLine(text);
-}
-
-void TFrameConfiguration::showEvent(QShowEvent* event) {
-    TFrameScreen::showEvent(event);
-    Registers->ScreenShown();
-}
-
-void TFrameConfiguration::ApplyWindowLayout(bool maximised) {
-    Registers->ApplyWindowLayout(maximised);
 }
 
 void TFrameConfiguration::LeaveScreen() {
@@ -418,10 +374,7 @@ bool TFrameConfiguration::CheckValues(const RegisterIdentificationList& register
 
 ConfigurationWriteHooks TFrameConfiguration::WriteHooks() {
     ConfigurationWriteHooks hooks;
-    hooks.Prompts = WindowPrompts();
-    hooks.Report = [this](const QString& text) { Registers->ShowAndLog(text); };
-    hooks.Log = CLogController::WriteLog;
-    hooks.LogSeparator = CLogController::WriteLogSeparator;
+    static_cast<WorkflowHooks&>(hooks) = ScreenHooks();
     hooks.TransferStarted = [this] { ++transfers_; };
     hooks.TransferEnded = [this] { --transfers_; };
     hooks.WorkStarted = [this] { BeginBusy(); };
@@ -462,15 +415,9 @@ void TFrameConfiguration::HandlePendingEdits() {
     if (!screen || screen->registers->empty()) {
         return;
     }
-    const ScreenWriting::PendingEditsAction action =
-        ScreenWriting::DecidePendingEdits(CConfigurationController::GetAutoWrite());
-    if (action == ScreenWriting::PendingEditsAction::Drop) {
-        return;
-    }
-    EditorScreen->CommitEdit();
-    WritePendingEdits(
-        {EditedRows(), *screen->registers, action == ScreenWriting::PendingEditsAction::Ask},
-        WriteHooks());
+    HandleUnwrittenEdits([this, screen](bool askFirst) {
+        WritePendingEdits({EditedRows(), *screen->registers, askFirst}, WriteHooks());
+    });
 }
 
 void TFrameConfiguration::SaveOnLeave() {

@@ -3,19 +3,17 @@
 #include "model/Interface.h"
 #include "screens/ConfigurationWrite.h"
 #include "screens/ScreenWriting.h"
-#include "ui/TFrameScreen.h"
+#include "ui/ChosenInterfaceScreen.h"
+#include "ui/TRegisterScreen.h"
 
 #include <cstdint>
 #include <vector>
 
 class QGroupBox;
-class QPlainTextEdit;
-class QTextEdit;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCategoryPanelGroup;
-class TRegisterPanel;
 class TValueListEditor;
 
 // The working screen once a device is recognised: the categories and screens of its interface
@@ -26,15 +24,18 @@ class TValueListEditor;
 // What to read, show, check and write is decided by ScreenLoading and ScreenWriting, and the
 // writes and saves run as the workflows of ConfigurationWrite and ConfigurationSave; this class
 // moves their results in and out of its widgets and fills in their hooks.
-class TFrameConfiguration : public TFrameScreen {
+class TFrameConfiguration : public TRegisterScreen {
     Q_OBJECT
 
 public:
-    explicit TFrameConfiguration(QWidget* parent = nullptr);
+    // `chosen` is the choice of screen kept by the main window across configuration screens;
+    // without it the screen keeps a choice of its own.
+    explicit TFrameConfiguration(QWidget* parent = nullptr,
+                                 ChosenInterfaceScreen* chosen = nullptr);
 
-    // The interface screen chosen last, by any configuration screen of the run; none before the
-    // first is chosen.
-    static const InterfaceScreen* CurrentScreen();
+    // The interface screen chosen last, by any configuration screen sharing the choice; none
+    // before the first is chosen.
+    const InterfaceScreen* CurrentScreen() const;
 
     // A panel per category with a tree of its screens; the first screen becomes current.
     void BuildCategories(const InterfaceStructure& description);
@@ -43,8 +44,6 @@ public:
     // Ends the screen's work: unwritten edits by AUTOWRITE, the configuration file by AUTOSAVE,
     // then the cached values are forgotten.
     void LeaveScreen() override;
-    void AddLogLine(const QString& text) override;
-    void ApplyWindowLayout(bool maximised) override;
     bool CanWrite() const override { return true; }
     void Write() override { WriteScreen(); }
 
@@ -74,7 +73,7 @@ public:
     void LoadScreen(const RegisterIdentificationList& screen);
     void ReadUnknownValues(const RegisterIdentificationList& registers);
     // Shows and logs the message of a failed transfer; true when there was one.
-    bool ReportResult(int resultCode);
+    bool ReportResult(ControllerResult result);
     void BeginBusy();
     void EndBusy();
     std::int64_t ReadEditedValue(const QString& uniqueIdentifier) const;
@@ -86,26 +85,16 @@ public:
                      const std::vector<std::int64_t>& values);
     void WriteChangedRegisters(const RegisterIdentificationList& registers);
 
-    // The registers behind the rows of EditorScreen and EditorRelated, in row order.
+    // The registers behind the rows of EditorScreen, in row order.
     const RegisterIdentificationList& ShownRegisters() const;
-    const RegisterIdentificationList& RelatedRegisters() const;
 
     QGroupBox* GroupCategories = nullptr;
     TCategoryPanelGroup* PanelCategories = nullptr;
     QWidget* PanelMonitoring = nullptr;
     QGroupBox* GroupMonitoring = nullptr;
     TValueListEditor* ListMonitoring = nullptr;
-    // The registers, their description with the monitoring list under it, and the log; the
-    // categories left of them. A failed transfer's message is silenced with the others.
-    TRegisterPanel* Registers = nullptr;
-    // The parts of Registers that the screen works with.
-    QGroupBox* GroupScreenRegisters = nullptr;
-    TValueListEditor* EditorScreen = nullptr;
-    QGroupBox* GroupRelatedRegisters = nullptr;
-    TValueListEditor* EditorRelated = nullptr;
-    QGroupBox* GroupDescription = nullptr;
-    QTextEdit* EditDescription = nullptr;
-    QPlainTextEdit* MemoLog = nullptr;
+    // Registers holds the monitoring list under the description and the categories left of the
+    // registers; a failed transfer's message is silenced with the others.
     QTimer* TimerMonitoring = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -116,10 +105,6 @@ signals:
     // The write button wrote a new decimal point position: the main window builds the screen
     // again.
     void RebuildRequested();
-
-protected:
-    // The panels take their sizes once the screen has its own.
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Keeps the monitoring tick and the deferred write out of a transfer that lets events run.
@@ -137,5 +122,7 @@ private:
         std::size_t Index = 0;
     };
     std::vector<ScreenNode> nodes_;
+    ChosenInterfaceScreen ownChoice_;
+    ChosenInterfaceScreen* chosen_;
     int transfers_ = 0;
 };

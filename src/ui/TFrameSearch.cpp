@@ -26,9 +26,6 @@ using CTranslationController::TranslateText;
 
 namespace {
 
-// How long each progress step lets pending events run; tests shorten it.
-std::chrono::milliseconds progressWait{100};
-
 // The foot is never lower than this; it grows when a long status text wraps.
 constexpr int kBottomHeight = 120;
 
@@ -154,7 +151,7 @@ void TFrameSearch::ShowProgress(const QString& text, int position) {
     // With many descriptions the positions pass the end of the bar, which then stays full.
     bar.setValue(qBound(bar.minimum(), position, bar.maximum()));
     QEventLoop pause;
-    QTimer::singleShot(progressWait, &pause, &QEventLoop::quit);
+    QTimer::singleShot(progressWait_, &pause, &QEventLoop::quit);
     pause.exec();
 }
 
@@ -163,7 +160,7 @@ void TFrameSearch::ApplyTexts() {
 }
 
 void TFrameSearch::SetProgressWait(std::chrono::milliseconds wait) {
-    progressWait = wait;
+    progressWait_ = wait;
 }
 
 TContainerSearchButton* TFrameSearch::SearchButton() const {

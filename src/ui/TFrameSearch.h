@@ -35,8 +35,9 @@ public:
     // The screen's texts come with a new search.
     void ApplyTexts() override;
 
-    // Test-only: the pause of each progress step, 100 ms unless a test shortens it.
-    static void SetProgressWait(std::chrono::milliseconds wait);
+    // The pause of each progress step; tests shorten it.
+    static constexpr std::chrono::milliseconds DefaultProgressWait{100};
+    void SetProgressWait(std::chrono::milliseconds wait);
 
     // The body's frame; none while the other one is shown.
     TContainerSearchButton* SearchButton() const;
@@ -61,4 +62,5 @@ private:
 
     QPointer<TContainerSearchButton> searchButton_;
     QPointer<TContainerSearchDevice> searchDevice_;
+    std::chrono::milliseconds progressWait_ = DefaultProgressWait;
 };

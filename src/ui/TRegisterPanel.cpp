@@ -204,8 +204,8 @@ void TRegisterPanel::EditorSelectCell(TValueListEditor* editor, int column, int 
     }
 }
 
-bool TRegisterPanel::ReportResult(int resultCode) {
-    const std::int32_t message = ScreenLoading::ResultMessageNumber(resultCode);
+bool TRegisterPanel::ReportResult(ControllerResult result) {
+    const std::int32_t message = ScreenLoading::ResultMessageNumber(result);
     if (message == 0) {
         return false;
     }

@@ -58,7 +58,7 @@ public:
     void EditorSelectCell(TValueListEditor* editor, int column, int row);
 
     // Shows and logs the message of a failed transfer; true when there was one.
-    bool ReportResult(int resultCode);
+    bool ReportResult(ControllerResult result);
     void ShowAndLog(const QString& text);
     void AddLogLine(const QString& text);
 

@@ -4,8 +4,9 @@
 
 namespace {
 
-// Long enough for a loaded machine; a command that takes longer is hanging.
-constexpr int kMostMilliseconds = 30000;
+// Long enough for a loaded machine, even for a whole configuration read from the simulator; a
+// command that takes longer is hanging.
+constexpr int kMostMilliseconds = 60000;
 
 } // namespace
 
@@ -25,4 +26,12 @@ CliRun RunProgram(const QString& program, const QStringList& arguments) {
 
 CliRun RunCli(const QStringList& arguments) {
     return RunProgram(QStringLiteral(PANDREL_CLI_PROGRAM), arguments);
+}
+
+CliRun RunDeviceCommand(const QString& command, const QString& port, int address,
+                        const QStringList& arguments) {
+    return RunCli(QStringList{command, QStringLiteral("--port"), port, QStringLiteral("--address"),
+                              QString::number(address), QStringLiteral("--timeout"),
+                              QStringLiteral("20")} +
+                  arguments);
 }

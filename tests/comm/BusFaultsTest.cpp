@@ -1,3 +1,4 @@
+#include "ControllerResultPrinting.h"
 #include "ControllerTestSupport.h"
 #include "ScriptedPeer.h"
 #include "TestDevice.h"
@@ -123,7 +124,8 @@ TEST_P(BusFaults, NothingButTheReplyToTheRequestIsTaken) {
     for (int round = 0; round < 2; ++round) {
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(ReadRegisters(list), transfers ? ResultDone : ResultReadFailed)
+        EXPECT_EQ(ReadRegisters(list),
+                  transfers ? ControllerResult::Done : ControllerResult::ReadFailed)
             << "round " << round;
         EXPECT_LT(clock.elapsed(), LimitMs(4));
         for (const Expected& entry : kRegisters) {
@@ -138,7 +140,7 @@ TEST_P(BusFaults, NothingButTheReplyToTheRequestIsTaken) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(WriteRegisters({{QStringLiteral("HR_VALUE")}}, {kWritten}),
-              transfers ? ResultDone : ResultWriteFailed);
+              transfers ? ControllerResult::Done : ControllerResult::WriteFailed);
     EXPECT_LT(clock.elapsed(), LimitMs(2));
     EXPECT_EQ(CRegistersLogicController::GetRegisterValue(QStringLiteral("HR_VALUE")),
               transfers ? kWritten : NoValue);
@@ -148,7 +150,7 @@ TEST_P(BusFaults, NothingButTheReplyToTheRequestIsTaken) {
 
     // The device refuses address 0: neither its echo nor anything else may confirm it.
     clock.restart();
-    EXPECT_EQ(WriteRegisters({{QStringLiteral("HR_ADDR")}}, {0}), ResultWriteFailed);
+    EXPECT_EQ(WriteRegisters({{QStringLiteral("HR_ADDR")}}, {0}), ControllerResult::WriteFailed);
     EXPECT_LT(clock.elapsed(), LimitMs(2));
     EXPECT_EQ(CRegistersLogicController::GetRegisterValue(QStringLiteral("HR_ADDR")), NoValue);
     EXPECT_EQ(simulator_->Bus().Devices().front().Registers.at(kAddressRegister), 1);
@@ -185,8 +187,8 @@ TEST(LateReply, NeverAnswersALaterRequest) {
         return ScriptedPeer::RegisterReply(request, address == kValueAddress ? 1234 : 7);
     });
     UseLine(peer.PortPath(), 1, kTimeoutSettingMs);
-    EXPECT_EQ(ReadRegisters({{QStringLiteral("HR_VALUE")}}), ResultReadFailed);
-    EXPECT_EQ(ReadRegisters({{QStringLiteral("HR_ID")}}), ResultDone);
+    EXPECT_EQ(ReadRegisters({{QStringLiteral("HR_VALUE")}}), ControllerResult::ReadFailed);
+    EXPECT_EQ(ReadRegisters({{QStringLiteral("HR_ID")}}), ControllerResult::Done);
     EXPECT_EQ(CRegistersLogicController::GetRegisterValue(QStringLiteral("HR_ID")), 7)
         << "the late reply to HR_VALUE was taken for HR_ID";
 }
@@ -200,7 +202,8 @@ TEST(NoDevice, NoWrite) {
                                   LineFaults{.Echo = echo});
         simulator.Start();
         UseLine(simulator.PortPath(), 9, kTimeoutSettingMs);
-        EXPECT_EQ(WriteRegisters({{QStringLiteral("HR_VALUE")}}, {kWritten}), ResultWriteFailed)
+        EXPECT_EQ(WriteRegisters({{QStringLiteral("HR_VALUE")}}, {kWritten}),
+                  ControllerResult::WriteFailed)
             << "echo " << echo;
         EXPECT_EQ(CRegistersLogicController::GetRegisterValue(QStringLiteral("HR_VALUE")), NoValue)
             << "echo " << echo;

@@ -1,3 +1,4 @@
+#include "ControllerResultPrinting.h"
 #include "ControllerTestSupport.h"
 #include "RegisterLists.h"
 #include "ScriptedPeer.h"
@@ -77,16 +78,17 @@ protected:
 
 TEST_F(ControllerTest, EmptyListsLogThreeLinesWithoutOpeningThePort) {
     UseLine(kNoPort);
-    EXPECT_EQ(ReadRegisters({}), ResultDone);
+    EXPECT_EQ(ReadRegisters({}), ControllerResult::Done);
     EXPECT_EQ(log_.Lines(), Texts({"-", "#92", "#93", "#94"}));
     log_.Clear();
-    EXPECT_EQ(WriteRegisters({}, {}), ResultDone);
+    EXPECT_EQ(WriteRegisters({}, {}), ControllerResult::Done);
     EXPECT_EQ(log_.Lines(), Texts({"-", "#102", "#103", "#104"}));
 }
 
 TEST_F(ControllerTest, ReadsPhysicalRegistersWidenedWithTheirSign) {
     Serve({}, 0xFFFF);
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "VR_PAIR", "HR_ID", "HR_NONE"})), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "VR_PAIR", "HR_ID", "HR_NONE"})),
+              ControllerResult::Done);
     EXPECT_EQ(Cached("HR_VALUE"), -1);
     EXPECT_EQ(Cached("HR_ID"), 7);
     EXPECT_EQ(Cached("VR_PAIR"), NoValue) << "a virtual register is not read";
@@ -99,7 +101,7 @@ TEST_F(ControllerTest, ReadsPhysicalRegistersWidenedWithTheirSign) {
 
 TEST_F(ControllerTest, FailedReadCachesNothing) {
     UseLine(kNoPort);
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ResultPortNotOpened);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ControllerResult::PortNotOpened);
     EXPECT_EQ(log_.Lines(), Texts({"-", "#92", "#95", "#96", "#97"}));
 
     // The device lacks the second register and answers it with an exception.
@@ -107,7 +109,8 @@ TEST_F(ControllerTest, FailedReadCachesNothing) {
     CConfigurationController::SetCurrentDevice(
         WithPhysicalRegister(ControllerTestDevice(), QStringLiteral("HR_GAP"), 40));
     log_.Clear();
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_GAP", "HR_ID"})), ResultReadFailed);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_GAP", "HR_ID"})),
+              ControllerResult::ReadFailed);
     EXPECT_EQ(Cached("HR_VALUE"), NoValue) << "read, but not cached";
     EXPECT_EQ(simulator_->FramesReceived(), 1 + 3) << "the third register is never asked for";
     EXPECT_EQ(log_.Lines().mid(log_.Lines().size() - 3),
@@ -116,7 +119,8 @@ TEST_F(ControllerTest, FailedReadCachesNothing) {
 
 TEST_F(ControllerTest, WritesAndCachesEveryValueOfTheList) {
     Serve();
-    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "VR_PAIR"}), {40000, 56781234}), ResultDone);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "VR_PAIR"}), {40000, 56781234}),
+              ControllerResult::Done);
     EXPECT_EQ(DeviceRegister(kValueAddress), 0x9C40);
     EXPECT_EQ(Cached("HR_VALUE"), 40000);
     EXPECT_EQ(Cached("VR_PAIR"), 56781234) << "virtual registers send nothing but are cached";
@@ -130,14 +134,17 @@ TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
     Serve();
     struct Row {
         std::int64_t Value;
-        int Result;
+        ControllerResult Result;
         std::uint16_t OnDevice; // when written
     };
     const std::vector<Row> rows{
-        {65536, ResultWriteFailed, 0},         {-32769, ResultWriteFailed, 0},
-        {5'000'000'000, ResultWriteFailed, 0}, {-5'000'000'000, ResultWriteFailed, 0},
-        {NoValue, ResultWriteFailed, 0},       {65535, ResultDone, 0xFFFF},
-        {-32768, ResultDone, 0x8000},
+        {65536, ControllerResult::WriteFailed, 0},
+        {-32769, ControllerResult::WriteFailed, 0},
+        {5'000'000'000, ControllerResult::WriteFailed, 0},
+        {-5'000'000'000, ControllerResult::WriteFailed, 0},
+        {NoValue, ControllerResult::WriteFailed, 0},
+        {65535, ControllerResult::Done, 0xFFFF},
+        {-32768, ControllerResult::Done, 0x8000},
     };
     for (const Row& row : rows) {
         CConfigurationController::SetCurrentDevice(ControllerTestDevice());
@@ -146,7 +153,7 @@ TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
         // The first value fits; it must not be sent either when the second does not.
         EXPECT_EQ(WriteRegisters(Registers({"HR_ID", "HR_VALUE"}), {9, row.Value}), row.Result)
             << row.Value;
-        if (row.Result == ResultDone) {
+        if (row.Result == ControllerResult::Done) {
             EXPECT_EQ(DeviceRegister(kValueAddress), row.OnDevice) << row.Value;
             continue;
         }
@@ -161,16 +168,17 @@ TEST_F(ControllerTest, ValuesThatDoNotFitARegisterSendNothing) {
 
 TEST_F(ControllerTest, FailedWriteCachesNothing) {
     UseLine(kNoPort);
-    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE"}), {1}), ResultPortNotOpened);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE"}), {1}), ControllerResult::PortNotOpened);
 
     Serve();
-    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "HR_ID"}), {1}), ResultWriteFailed)
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "HR_ID"}), {1}), ControllerResult::WriteFailed)
         << "one value for two registers";
     EXPECT_EQ(simulator_->FramesReceived(), 0);
 
     CConfigurationController::SetCurrentDevice(
         WithPhysicalRegister(ControllerTestDevice(), QStringLiteral("HR_GAP"), 40));
-    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "HR_GAP"}), {5, 6}), ResultWriteFailed);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE", "HR_GAP"}), {5, 6}),
+              ControllerResult::WriteFailed);
     EXPECT_EQ(DeviceRegister(kValueAddress), 5) << "written before the failure";
     EXPECT_EQ(Cached("HR_VALUE"), NoValue);
     EXPECT_EQ(simulator_->FramesReceived(), 1 + 1 + 3) << "echo read, first write, three tries";
@@ -200,9 +208,9 @@ TEST_F(ControllerTest, SettingsTheLineCannotTakeSendNothing) {
         UseLine(row.Port, row.Address, kTimeoutMs);
         for (const bool write : {false, true}) {
             log_.Clear();
-            const int result = write ? WriteRegisters(Registers({"HR_VALUE"}), {5})
-                                     : ReadRegisters(Registers({"HR_VALUE"}));
-            EXPECT_EQ(result, ResultPortNotOpened) << row.Name;
+            const ControllerResult result = write ? WriteRegisters(Registers({"HR_VALUE"}), {5})
+                                                  : ReadRegisters(Registers({"HR_VALUE"}));
+            EXPECT_EQ(result, ControllerResult::PortNotOpened) << row.Name;
             EXPECT_EQ(log_.Lines().back(), row.LogLine) << row.Name;
         }
         EXPECT_EQ(ReadDevicePassword(), 0) << row.Name;
@@ -211,10 +219,11 @@ TEST_F(ControllerTest, SettingsTheLineCannotTakeSendNothing) {
     EXPECT_EQ(DeviceRegister(kValueAddress), kValue);
 
     UseLine(port, 247, kTimeoutMs);
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ResultReadFailed) << "247 is sent, to nobody";
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ControllerResult::ReadFailed)
+        << "247 is sent, to nobody";
     UseLine(QStringLiteral("/no-such-folder/") + QString(239, QLatin1Char('x')), 1);
     log_.Clear();
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ResultPortNotOpened);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), ControllerResult::PortNotOpened);
     EXPECT_EQ(log_.Lines().back(), QStringLiteral("#97")) << "255 characters are tried";
 }
 
@@ -266,7 +275,8 @@ TEST_F(RunsTest, RunsOfConsecutiveRegistersAreReadWithOneRequest) {
     for (const Row& row : rows) {
         const Device device = DeviceWithNeighbours(row.AllowsMultipleRead);
         ServeDevice(device, device, row.BlockRead);
-        EXPECT_EQ(ReadRegisters(Registers({"HR_R12", "HR_VALUE", "HR_R11", "HR_R14"})), ResultDone)
+        EXPECT_EQ(ReadRegisters(Registers({"HR_R12", "HR_VALUE", "HR_R11", "HR_R14"})),
+                  ControllerResult::Done)
             << row.Name;
         EXPECT_EQ(Cached("HR_VALUE"), kValue) << row.Name;
         EXPECT_EQ(Cached("HR_R12"), 12) << row.Name;
@@ -282,10 +292,11 @@ TEST_F(RunsTest, RunsOfConsecutiveRegistersAreReadWithOneRequest) {
 TEST_F(RunsTest, ARefusedRunIsReadRegisterByRegister) {
     // The device lacks 11 and refuses the run 10..12; 10 and 12 are then read alone.
     ServeDevice(DeviceWithNeighbours(true, false), DeviceWithNeighbours(true));
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_R12"})), ResultDone)
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_R12"})), ControllerResult::Done)
         << "no run: 11 not asked";
     EXPECT_EQ(simulator_->FramesReceived(), 2);
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_R11", "HR_R12"})), ResultReadFailed);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_R11", "HR_R12"})),
+              ControllerResult::ReadFailed);
     EXPECT_EQ(simulator_->FramesReceived(), 2 + 3 + 1 + 3)
         << "the run three times, 10 alone, 11 three times; 12 never";
     EXPECT_EQ(log_.Lines().mid(log_.Lines().size() - 5),
@@ -302,7 +313,7 @@ TEST_F(ControllerTest, SimulatorStoppedInTheMiddleOfARead) {
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_ID"})), ResultReadFailed);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_ID"})), ControllerResult::ReadFailed);
     stopper.join();
     EXPECT_LT(clock.elapsed(), 3 * (2 * 15 + 2 + kPatientMs) + 500);
     EXPECT_EQ(Cached("HR_VALUE"), NoValue);
@@ -312,7 +323,7 @@ TEST_F(ControllerTest, SimulatorStoppedInTheMiddleOfARead) {
 struct LineCase {
     const char* Name;
     std::function<QByteArray(const QByteArray& request, int index)> Reply;
-    int Result;
+    ControllerResult Result;
     int Requests;
 };
 
@@ -344,7 +355,7 @@ TEST_P(BadLineInput, RightCodeNothingCachedNoHang) {
     clock.start();
     EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE"})), row.Result);
     EXPECT_LT(clock.elapsed(), kThreeTimeOutsMs + 500);
-    EXPECT_EQ(Cached("HR_VALUE"), row.Result == ResultDone ? kValue : NoValue);
+    EXPECT_EQ(Cached("HR_VALUE"), row.Result == ControllerResult::Done ? kValue : NoValue);
     EXPECT_EQ(peer.Requests().size(), static_cast<std::size_t>(row.Requests));
 }
 
@@ -353,34 +364,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"Garbage",
                  [](const QByteArray&, int) { return QByteArray("\x12\x34\x56\x78\x9a\xbc\xde"); },
-                 ResultReadFailed, 3},
+                 ControllerResult::ReadFailed, 3},
         LineCase{"PartialFrame", [](const QByteArray& r, int) { return GoodReply(r).first(4); },
-                 ResultReadFailed, 3},
+                 ControllerResult::ReadFailed, 3},
         // The read ends with the reply; what follows it is no business of this request.
         LineCase{"BytesAfterTheReply",
                  [](const QByteArray& r, int) { return GoodReply(r) + QByteArray(2, '\0'); },
-                 ResultDone, 1},
+                 ControllerResult::Done, 1},
         LineCase{"ExceptionReply",
                  [](const QByteArray& r, int) {
                      return ModbusFrames::WithCrc(QByteArray(r.first(1)) + "\x83\x02");
                  },
-                 ResultReadFailed, 3},
+                 ControllerResult::ReadFailed, 3},
         LineCase{"CorruptedCrc",
                  [](const QByteArray& r, int) {
                      QByteArray reply = GoodReply(r);
                      reply.back() = static_cast<char>(reply.back() ^ 0x40);
                      return reply;
                  },
-                 ResultReadFailed, 3},
-        LineCase{"Silence", [](const QByteArray&, int) { return QByteArray(); }, ResultReadFailed,
-                 3},
+                 ControllerResult::ReadFailed, 3},
+        LineCase{"Silence", [](const QByteArray&, int) { return QByteArray(); },
+                 ControllerResult::ReadFailed, 3},
         LineCase{"GarbageThenAGoodReply",
                  [](const QByteArray& r, int index) {
                      return index == 0 ? QByteArray("\xff\x00\xff", 3) : GoodReply(r);
                  },
-                 ResultDone, 2},
+                 ControllerResult::Done, 2},
         LineCase{"EchoAheadOfTheReply", [](const QByteArray& r, int) { return r + GoodReply(r); },
-                 ResultDone, 1}),
+                 ControllerResult::Done, 1}),
     LineCaseName);
 
 // The password requests of the personalization register and of the password check.
@@ -399,7 +410,7 @@ protected:
 TEST_P(PasswordTest, WritingThePersonalizationRegisterSendsThreeRequests) {
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), GetParam());
-    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {1111}), ResultDone);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {1111}), ControllerResult::Done);
     EXPECT_EQ(Hex(peer.Requests()),
               Hex({BuildRequest(Slave(), 3, 30, 1), BuildRequest(Slave(), 71, 30, 4862),
                    BuildRequest(Slave(), 71, 345, 1111), BuildRequest(Slave(), 6, 31, 1111)}));
@@ -411,12 +422,12 @@ TEST_P(PasswordTest, ReadingThePersonalizationRegisterTakesTheStoredPassword) {
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), GetParam());
     CConfigurationController::SetPassword(QStringLiteral("4321"));
-    EXPECT_EQ(ReadRegisters(Registers({"HR_PASC", "HR_VALUE"})), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_PASC", "HR_VALUE"})), ControllerResult::Done);
     EXPECT_EQ(Cached("HR_PASC"), 4321);
     EXPECT_EQ(Hex(peer.Requests()), Hex({BuildRequest(Slave(), 3, kValueAddress, 1)}));
 
     CConfigurationController::SetPassword(QString());
-    EXPECT_EQ(ReadRegisters(Registers({"HR_PASC"})), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_PASC"})), ControllerResult::Done);
     EXPECT_EQ(Cached("HR_PASC"), NoValue) << "an unknown password shows as no value";
     EXPECT_EQ(peer.Requests().size(), 1U);
 }
@@ -440,7 +451,8 @@ TEST_P(PasswordTest, FailedPasswordChangeKeepsTheOldPassword) {
         UseLine(peer.PortPath(), GetParam(), kTimeoutMs);
         CConfigurationController::SetCurrentDevice(ControllerTestDevice());
         CConfigurationController::SetPassword(row.StoredPassword);
-        EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {1111}), ResultWriteFailed) << row.Name;
+        EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {1111}), ControllerResult::WriteFailed)
+            << row.Name;
         EXPECT_EQ(CConfigurationController::GetPassword(), row.StoredPassword) << row.Name;
         EXPECT_EQ(Cached("HR_PASC"), 4862) << row.Name << ": as SetCurrentDevice left it";
         EXPECT_EQ(peer.Requests().size(), row.Requests) << row.Name;
@@ -496,8 +508,8 @@ TEST(CommandCodesTest, FirstModbusEntryGivesTheCommands) {
     CConfigurationController::SetCurrentDevice(device);
     ScriptedPeer peer([](const QByteArray& r, int) { return GoodReply(r); });
     UseLine(peer.PortPath(), 9);
-    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_ID"})), ResultDone);
-    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE"}), {-1}), ResultDone);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_VALUE", "HR_ID"})), ControllerResult::Done);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_VALUE"}), {-1}), ControllerResult::Done);
     EXPECT_EQ(
         Hex(peer.Requests()),
         Hex({BuildRequest(9, 4, kValueAddress, 1), BuildRequest(9, 4, 0, 1),

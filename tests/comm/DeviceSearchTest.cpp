@@ -1,3 +1,4 @@
+#include "ControllerResultPrinting.h"
 #include "ControllerTestSupport.h"
 #include "TestDevice.h"
 
@@ -121,7 +122,7 @@ TEST_F(DeviceSearchTest, Outcomes) {
         Serve(row.DeviceValues);
         const Outcome outcome = Search();
         EXPECT_EQ(outcome.TextNumber, row.Text) << row.Name;
-        EXPECT_EQ(outcome.ResultCode, CCommunicationController::ResultDone) << row.Name;
+        EXPECT_EQ(outcome.ReadResult, ControllerResult::Done) << row.Name;
         EXPECT_EQ(CurrentName(), QString::fromLatin1(row.Current)) << row.Name;
         if (row.Text != TextRecognised) {
             EXPECT_EQ(CConfigurationController::GetCurrentDevice().Identification.DeviceIdentifier,
@@ -167,7 +168,7 @@ TEST_F(DeviceSearchTest, CommunicationFailureEndsTheSearchAtTheFirstCandidate) {
     UseLine(QStringLiteral("/no-such-folder/ttyNONE"));
     Outcome outcome = Search();
     EXPECT_EQ(outcome.TextNumber, TextCommunicationFailed);
-    EXPECT_EQ(outcome.ResultCode, CCommunicationController::ResultPortNotOpened);
+    EXPECT_EQ(outcome.ReadResult, ControllerResult::PortNotOpened);
     EXPECT_EQ(CConfigurationController::GetCurrentDevice().Identification.DeviceIdentifier, 0)
         << "a candidate that was only tried must not stay current";
     EXPECT_EQ(steps_, (Steps{{TextPreparing, 0},
@@ -181,7 +182,7 @@ TEST_F(DeviceSearchTest, CommunicationFailureEndsTheSearchAtTheFirstCandidate) {
     UseLine(simulator_->PortPath(), 256);
     outcome = Search();
     EXPECT_EQ(outcome.TextNumber, TextAddressOutOfRange);
-    EXPECT_EQ(outcome.ResultCode, CCommunicationController::ResultPortNotOpened);
+    EXPECT_EQ(outcome.ReadResult, ControllerResult::PortNotOpened);
     EXPECT_EQ(steps_.back(), (std::pair{TextAddressOutOfRange, 100}));
     EXPECT_EQ(simulator_->FramesReceived(), 0);
 
@@ -189,7 +190,7 @@ TEST_F(DeviceSearchTest, CommunicationFailureEndsTheSearchAtTheFirstCandidate) {
     UseLine(simulator_->PortPath(), 9);
     outcome = Search();
     EXPECT_EQ(outcome.TextNumber, TextCommunicationFailed);
-    EXPECT_EQ(outcome.ResultCode, CCommunicationController::ResultReadFailed);
+    EXPECT_EQ(outcome.ReadResult, ControllerResult::ReadFailed);
     EXPECT_EQ(simulator_->FramesReceived(), 3) << "the first register, three times, no more";
 }
 

@@ -1,14 +1,11 @@
 #include "screens/BatchWriting.h"
 #include "../firmware/TextPrinting.h"
 #include "RegisterLists.h"
+#include "SampleDescriptionTest.h"
 #include "comm/ModbusFrames.h"
-#include "descriptions/CDeviceDescriptionController.h"
 #include "logic/RegisterValueCache.h"
-#include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -48,23 +45,8 @@ TEST(NewAddress, IsAWholeNumberFromOneTo247) {
 }
 
 // The sample indicator's description, with a saved configuration loaded into the cache.
-class BatchDecisions : public testing::Test {
+class BatchDecisions : public SampleDescriptionTest {
 protected:
-    void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        CTranslationController::LoadLanguagesFrom(ProgramFolder() + QStringLiteral("/strings"));
-        CConfigurationController::SetLanguage(1);
-        UseDescription("descriptors/nx48-indicator.zdd");
-    }
-    void TearDown() override { QLocale::setDefault(locale_); }
-
-    static Device Current() { return CConfigurationController::GetCurrentDevice(); }
-
-    static void UseDescription(const char* path) {
-        CConfigurationController::SetCurrentDevice(
-            CDeviceDescriptionController::ReadDeviceDescription(QString::fromLatin1(path)));
-    }
-
     // Stores the pairs as a file in this order would load them, and returns its registers.
     static RegisterIdentificationList Load(const Loaded& pairs) {
         RegisterIdentificationList registers;
@@ -85,8 +67,6 @@ protected:
         }
         return texts;
     }
-
-    QLocale locale_;
 };
 
 // A file in which the offered registers are mixed with read-only, hidden and unknown ones, and

@@ -1,12 +1,9 @@
 #include "screens/ConfigurationFile.h"
 #include "../firmware/TextPrinting.h"
-#include "SampleDevice.h"
 #include "logic/RegisterValueCache.h"
 #include "services/IniFile.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,7 +12,7 @@
 #include <vector>
 
 // Saved configuration files: what is written, what is read back and what a file of another
-// device or version gives; pandrel-cli save.
+// device or version gives.
 
 namespace {
 
@@ -171,54 +168,6 @@ TEST(ConfigurationCheck, CarriesUnknownKeysAndReadsBadValuesAsMinusOne) {
         IniFile::FromBytes("[DEVICE]\nID=769\nFIRMWARE=35\nHARDWARE=34\nVERSION=3\n"), kDevice);
     EXPECT_EQ(empty.TextNumber, 0);
     EXPECT_TRUE(empty.Configuration.Registers.empty());
-}
-
-// pandrel-cli save against the simulated sample indicator.
-class SaveCommand : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-
-    int Save(const QString& path, int address) {
-        QProcess process;
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pandrel-cli"),
-                      {QStringLiteral("save"), QStringLiteral("--port"),
-                       device_.Simulator().PortPath(), QStringLiteral("--address"),
-                       QString::number(address), QStringLiteral("--timeout"), QStringLiteral("20"),
-                       path});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        return process.exitCode();
-    }
-
-    QTemporaryDir folder_;
-    SampleDevice device_{{{QStringLiteral("HR_BLNK"), 0xFFFF}}};
-};
-
-TEST_F(SaveCommand, SavesEveryRegisterOfTheRecognisedDevice) {
-    const QString path = folder_.filePath(QStringLiteral("nx48.cfg"));
-    ASSERT_EQ(Save(path, 1), 0);
-    const LoadedConfiguration loaded = LoadConfiguration(path, kDevice);
-    EXPECT_EQ(loaded.TextNumber, 0);
-    const QStringList names = Names(loaded.Configuration.Registers);
-    EXPECT_EQ(names.size(), 59) << "58 physical registers and one virtual";
-    const auto value = [&](const char* name) {
-        return loaded.Configuration.Values[names.indexOf(QString::fromLatin1(name))];
-    };
-    EXPECT_EQ(value("HR_FILT"), 10);
-    EXPECT_EQ(value("HR_SPA1"), 2200);
-    EXPECT_EQ(value("HR_BLNK"), -1) << "a register holding 0xFFFF reads as -1";
-    EXPECT_EQ(value("IR_DVID"), 0x0301);
-    EXPECT_EQ(value("IR_SERN"), -1) << "a virtual register is not read";
-    EXPECT_EQ(value("HR_PASC"), 1234) << "the password register holds the known password";
-}
-
-TEST_F(SaveCommand, LeavesNoFileWhenTheDeviceDoesNotAnswer) {
-    const QString path = folder_.filePath(QStringLiteral("nx48.cfg"));
-    EXPECT_EQ(Save(path, 7), 4);
-    EXPECT_FALSE(QFile::exists(path));
 }
 
 } // namespace

@@ -1,14 +1,10 @@
 #include "screens/ScreenWriting.h"
 #include "../firmware/TextPrinting.h"
 #include "RegisterLists.h"
-#include "descriptions/CDeviceDescriptionController.h"
+#include "SampleDescriptionTest.h"
 #include "logic/RegisterValueCache.h"
 #include "screens/ScreenLoading.h"
-#include "services/ApplicationFolders.h"
-#include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +23,10 @@ using CRegistersLogicController::StoreRegisterValue;
 using CTranslationController::GetText;
 using CTranslationController::TranslateText;
 
-class ScreenDecisions : public testing::Test {
+class ScreenDecisions : public SampleDescriptionTest {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale::c());
-        CTranslationController::LoadLanguagesFrom(ProgramFolder() + QStringLiteral("/strings"));
-        CConfigurationController::SetLanguage(1);
-        UseDescription("descriptors/nx48-indicator.zdd");
+        SampleDescriptionTest::SetUp();
         // The sample indicator's start values: a thermocouple, one decimal.
         for (const auto& [name, value] :
              std::vector<std::pair<const char*, std::int64_t>>{{"HR_INTY", 1},
@@ -47,14 +40,6 @@ protected:
             StoreRegisterValue(QString::fromLatin1(name), value);
         }
     }
-    void TearDown() override { QLocale::setDefault(locale_); }
-
-    static void UseDescription(const char* path) {
-        CConfigurationController::SetCurrentDevice(
-            CDeviceDescriptionController::ReadDeviceDescription(QString::fromLatin1(path)));
-    }
-
-    QLocale locale_;
 };
 
 struct EditRow {
@@ -198,7 +183,8 @@ TEST(ResultMessages, NameTheTextOfEachCode) {
                                                          {4, 67}, {5, 68}, {6, 69}, {7, 67},
                                                          {8, 68}, {9, 0},  {-1, 0}};
     for (const auto& [code, number] : rows) {
-        EXPECT_EQ(ScreenLoading::ResultMessageNumber(code), number) << code;
+        EXPECT_EQ(ScreenLoading::ResultMessageNumber(static_cast<ControllerResult>(code)), number)
+            << code;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "../firmware/TextPrinting.h"
 #include "PromptScript.h"
+#include "QuickMainWindow.h"
 #include "descriptions/CDescriptionsController.h"
 #include "screens/ConfigurationFile.h"
 #include "services/ApplicationFolders.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
-        form_ = std::make_unique<TFormMain>();
+        form_ = QuickMainWindow();
         for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
             if (device->Identification.DeviceIdentifier == kDevice.DeviceIdentifier) {
                 CConfigurationController::SetCurrentDevice(*device);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using PromptService::Prompt;
 using PromptService::PromptAnswer;
 
@@ -40,3 +43,33 @@ PromptAnswer RefuseUnscriptedPrompt(const Prompt& prompt) {
                   << prompt.Caption.toStdString() << ")";
     return PromptAnswer{};
 }
+
+namespace {
+
+// Every test starts with a prompt service of its own that refuses unscripted prompts, so that no
+// test is answered by a script or a handler an earlier test left behind.
+class FreshPromptsPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        service_ = std::make_unique<PromptService::Service>();
+        service_->Handler = RefuseUnscriptedPrompt;
+        use_.emplace(*service_);
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        use_.reset();
+        service_.reset();
+    }
+
+private:
+    std::unique_ptr<PromptService::Service> service_;
+    std::optional<PromptService::UseService> use_;
+};
+
+// GoogleTest owns the listener once appended.
+const bool kRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPromptsPerTest);
+    return true;
+}();
+
+} // namespace

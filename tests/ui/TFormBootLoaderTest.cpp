@@ -1,5 +1,6 @@
 #include "ui/TFormBootLoader.h"
 #include "PromptScript.h"
+#include "QuickMainWindow.h"
 #include "SampleDevice.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "firmware/FirmwareFiles.h"
@@ -543,7 +544,7 @@ protected:
         SetSimulatedFailure(nullptr);
         SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
         CConfigurationController::SetCurrentDevice(Device{});
-        form_ = std::make_unique<TFormMain>();
+        form_ = QuickMainWindow();
         form_->show();
         // After the settings the window has loaded.
         UseLine(device_.Simulator().PortPath());

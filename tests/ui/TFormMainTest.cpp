@@ -1,5 +1,6 @@
 #include "ui/TFormMain.h"
 #include "PromptScript.h"
+#include "QuickMainWindow.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
@@ -73,7 +74,7 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         SetUserDataFolder(UserFolder());
         CConfigurationController::SetCurrentDevice(Device{});
-        form_ = std::make_unique<TFormMain>();
+        form_ = QuickMainWindow();
         form_->show();
     }
 

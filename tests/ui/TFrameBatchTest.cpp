@@ -1,9 +1,9 @@
 #include "ui/TFrameBatch.h"
 #include "../firmware/TextPrinting.h"
 #include "PromptScript.h"
+#include "QuickMainWindow.h"
+#include "SampleConfiguration.h"
 #include "SampleDevice.h"
-#include "comm/CCommunicationController.h"
-#include "descriptions/CDescriptionsController.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/ValueRepresentation.h"
 #include "screens/ConfigurationFile.h"
@@ -20,7 +20,6 @@
 #include <QGroupBox>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -31,68 +30,19 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <utility>
 #include <vector>
 
 // The batch screen against the simulated sample indicator, three devices waiting one after
 // another at address 1: the series of devices, what ends it, what a refused value or a failed
-// write still does, and what leaving the screen writes. Then pandrel-cli apply.
+// write still does, and what leaving the screen writes.
 
 namespace {
 
 using namespace PromptService;
 using CTranslationController::GetText;
 
-using Changes = std::vector<std::pair<const char*, std::int64_t>>;
-
 constexpr std::int32_t kEnglish = 1;
 constexpr int kDevices = 3;
-// The saved configuration differs from what the simulated devices start with (1.0 s, 220.0,
-// no response delay), and it was saved from a device at another address: the address register
-// comes between the filter and the delay in the file, and no write may move a device there.
-const Changes kSaved{{"HR_FILT", 25}, {"HR_SPA1", 2500}, {"HR_ADDR", 5}, {"HR_TRSP", 50}};
-
-std::uint16_t AddressOf(const QString& uniqueIdentifier) {
-    const auto information = std::dynamic_pointer_cast<const PhysicalInformation>(
-        CRegistersLogicController::FindRegister(uniqueIdentifier)->GetInformation());
-    EXPECT_TRUE(information) << uniqueIdentifier.toStdString();
-    return information ? information->Address : 0;
-}
-std::uint16_t AddressOf(const char* uniqueIdentifier) {
-    return AddressOf(QString::fromLatin1(uniqueIdentifier));
-}
-
-void MakeSampleCurrent() {
-    for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
-        if (device->Identification.DeviceIdentifier == 0x0301) {
-            CConfigurationController::SetCurrentDevice(*device);
-        }
-    }
-}
-
-// Reads the whole configuration of the device at the configured address and saves it to `path`
-// with `changes` made, as the configuration screen saves it, and under the identification of
-// another device when asked.
-void SaveConfiguration(const QString& path, const Changes& changes, bool anotherDevice = false) {
-    const Device device = CConfigurationController::GetCurrentDevice();
-    const RegisterIdentificationList registers = ConfigurationFile::AllRegisters(device);
-    ASSERT_EQ(CCommunicationController::ReadRegisters(registers),
-              CCommunicationController::ResultDone);
-    std::vector<std::int64_t> values = ConfigurationFile::CachedValues(registers);
-    for (const auto& [name, value] : changes) {
-        for (std::size_t i = 0; i < registers.size(); ++i) {
-            if (registers[i].uniqueIdentifier == QLatin1String(name)) {
-                values[i] = value;
-            }
-        }
-    }
-    CRegistersLogicController::ClearRegisterValues();
-    DeviceIdentification identification = device.Identification;
-    if (anotherDevice) {
-        ++identification.DeviceIdentifier;
-    }
-    ASSERT_TRUE(ConfigurationFile::SaveConfiguration(path, identification, {registers, values}));
-}
 
 QString Message(std::int32_t number, const char* parameter, const char* value = "") {
     return GetText(number)
@@ -153,7 +103,7 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
         QLocale::setDefault(QLocale::c());
-        form_ = std::make_unique<TFormMain>();
+        form_ = QuickMainWindow();
         form_->show();
         CConfigurationController::SetLanguage(kEnglish);
         CConfigurationController::SetAutoWrite(1);
@@ -163,7 +113,7 @@ protected:
         ASSERT_EQ(CConfigurationController::GetCurrentDevice().About.ProductName,
                   QStringLiteral("NX48"));
         path_ = folder_.filePath(QStringLiteral("nx48.cfg"));
-        SaveConfiguration(path_, kSaved);
+        SaveConfiguration(path_, kSampleChanges);
     }
 
     void TearDown() override {
@@ -520,110 +470,5 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchLeaving,
                          [](const testing::TestParamInfo<LeaveRow>& row) {
                              return std::string(row.param.Name);
                          });
-
-// pandrel-cli apply against the same simulated devices.
-struct ApplyRow {
-    const char* Name;
-    Changes Saved;
-    bool AnotherDevice;
-    QStringList Options;
-    int ExitStatus;
-    // Where the device is afterwards, and whether it holds the saved configuration.
-    int Address;
-    bool Configured;
-};
-
-void PrintTo(const ApplyRow& row, std::ostream* out) {
-    *out << row.Name;
-}
-
-class ApplyCommand : public testing::TestWithParam<ApplyRow> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        CDescriptionsController::BuildDescriptionCatalogue(ProgramFolder() +
-                                                           QStringLiteral("/descriptors"));
-        MakeSampleCurrent();
-    }
-
-    int Apply(const QString& path, const QStringList& options) {
-        QProcess process;
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pandrel-cli"),
-                      QStringList{QStringLiteral("apply"), QStringLiteral("--port"),
-                                  device_.Simulator().PortPath(), QStringLiteral("--timeout"),
-                                  QStringLiteral("20")} +
-                          options + QStringList{path});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        return process.exitCode();
-    }
-
-    QTemporaryDir folder_;
-    SampleDevice device_{{}, kDevices};
-};
-
-// The file's own address is never written: without --new-address the device stays where it is.
-TEST_P(ApplyCommand, WritesTheSavedConfigurationThenTheAddress) {
-    const ApplyRow& row = GetParam();
-    const QString path = folder_.filePath(QStringLiteral("nx48.cfg"));
-    SaveConfiguration(path, row.Saved, row.AnotherDevice);
-    EXPECT_EQ(Apply(path, row.Options), row.ExitStatus);
-    const SimulatedDevice first = device_.Simulator().Bus().Devices().front();
-    EXPECT_EQ(first.Address, row.Address);
-    EXPECT_EQ(first.Registers.at(AddressOf("HR_ADDR")), row.Address);
-    EXPECT_EQ(first.Registers.at(AddressOf("HR_FILT")), row.Configured ? 25 : 10);
-    EXPECT_EQ(first.Registers.at(AddressOf("HR_TRSP")), row.Configured ? 50 : 0)
-        << "written after the file's address";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ApplyCommand,
-    testing::Values(ApplyRow{"NewAddress",
-                             kSaved,
-                             false,
-                             {QStringLiteral("--new-address"), QStringLiteral("9")},
-                             0,
-                             9,
-                             true},
-                    ApplyRow{"AddressKept", kSaved, false, {}, 0, 1, true},
-                    ApplyRow{"RefusedValueStillMoves",
-                             {{"HR_FILT", 500}},
-                             false,
-                             {QStringLiteral("--new-address"), QStringLiteral("9")},
-                             1,
-                             9,
-                             false},
-                    ApplyRow{"AnotherDevicesFile",
-                             kSaved,
-                             true,
-                             {QStringLiteral("--new-address"), QStringLiteral("9")},
-                             1,
-                             1,
-                             false},
-                    ApplyRow{"AddressReserved",
-                             kSaved,
-                             false,
-                             {QStringLiteral("--new-address"), QStringLiteral("248")},
-                             1,
-                             1,
-                             false},
-                    ApplyRow{"AddressOutOfRange",
-                             kSaved,
-                             false,
-                             {QStringLiteral("--new-address"), QStringLiteral("256")},
-                             1,
-                             1,
-                             false},
-                    ApplyRow{"WrongPassword",
-                             kSaved,
-                             false,
-                             {QStringLiteral("--password"), QStringLiteral("4321")},
-                             1,
-                             1,
-                             false}),
-    [](const testing::TestParamInfo<ApplyRow>& row) { return std::string(row.param.Name); });
 
 } // namespace

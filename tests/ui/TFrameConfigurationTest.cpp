@@ -1,6 +1,7 @@
 #include "ui/TFrameConfiguration.h"
 #include "../firmware/TextPrinting.h"
 #include "PromptScript.h"
+#include "QuickMainWindow.h"
 #include "SampleDevice.h"
 #include "descriptions/CDescriptionsController.h"
 #include "logic/RegisterValueCache.h"
@@ -95,7 +96,7 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
         QLocale::setDefault(QLocale::c());
-        form_ = std::make_unique<TFormMain>();
+        form_ = QuickMainWindow();
         form_->show();
         CConfigurationController::SetLanguage(kEnglish);
         CConfigurationController::SetAutoWrite(1);
@@ -171,9 +172,8 @@ TEST_F(ConfigurationScreen, OpensOnTheFirstScreenWithItsValuesAsShown) {
     EXPECT_EQ(monitoringInterval_, 1000) << "the monitoring list's refresh interval";
     EXPECT_TRUE(form_->FeaturesBar()->ButtonWrite->isEnabled());
 
-    ASSERT_NE(TFrameConfiguration::CurrentScreen(), nullptr);
-    EXPECT_EQ(TFrameConfiguration::CurrentScreen()->information.uniqueIdentifier,
-              QStringLiteral("SCR_DEVICE"));
+    ASSERT_NE(frame.CurrentScreen(), nullptr);
+    EXPECT_EQ(frame.CurrentScreen()->information.uniqueIdentifier, QStringLiteral("SCR_DEVICE"));
     EXPECT_EQ(RowsOf(*frame.EditorScreen),
               (Rows{{QStringLiteral("DVID"), QStringLiteral("0x0301")},
                     {QStringLiteral("HWVR"), QStringLiteral("0x0023")},
@@ -265,7 +265,7 @@ TEST_F(ConfigurationScreen, RefusesValuesOutOfRangeOrUnreadableAndSendsNothing) 
         PromptScript script;
         script.Answer(Accepted);
         const int frames = Frames();
-        frame.WriteChangedRegisters(*TFrameConfiguration::CurrentScreen()->registers);
+        frame.WriteChangedRegisters(*frame.CurrentScreen()->registers);
 
         EXPECT_EQ(Frames(), frames) << row.Text;
         EXPECT_EQ(Held(row.Register), held) << row.Text;
@@ -273,14 +273,14 @@ TEST_F(ConfigurationScreen, RefusesValuesOutOfRangeOrUnreadableAndSendsNothing) 
         ASSERT_EQ(script.Asked().size(), 1U);
         EXPECT_EQ(script.Asked().front().Text, expected) << row.Text;
         EXPECT_TRUE(frame.MemoLog->toPlainText().contains(expected)) << "logged too";
-        frame.LoadScreen(*TFrameConfiguration::CurrentScreen()->registers);
+        frame.LoadScreen(*frame.CurrentScreen()->registers);
     }
 }
 
 TEST_F(ConfigurationScreen, RefusedConfirmationSendsNothing) {
     TFrameConfiguration& frame = Open();
     Choose(frame, "Configuração de fábrica");
-    const RegisterIdentificationList screen = *TFrameConfiguration::CurrentScreen()->registers;
+    const RegisterIdentificationList screen = *frame.CurrentScreen()->registers;
     Edit(*frame.EditorScreen, "FDEF", TranslateText(QStringLiteral("Sim")));
     {
         PromptScript script;
@@ -308,7 +308,7 @@ TEST_F(ConfigurationScreen, AfterWriteRuleHasTheNamedRegistersReadAgain) {
     StoreRegisterValue(QStringLiteral("HR_OFFS"), 1234);
     StoreRegisterValue(QStringLiteral("HR_FILT"), 77);
     Edit(*frame.EditorScreen, "UNIT", TranslateText(QStringLiteral("°F")));
-    frame.WriteChangedRegisters(*TFrameConfiguration::CurrentScreen()->registers);
+    frame.WriteChangedRegisters(*frame.CurrentScreen()->registers);
 
     EXPECT_EQ(Held("HR_UNIT"), 1);
     EXPECT_EQ(GetRegisterValue(QStringLiteral("HR_OFFS")), NoValue) << "named by the rule";
@@ -373,8 +373,7 @@ TEST_F(ConfigurationScreen, DecimalPointChangeRebuildsTheScreen) {
     EXPECT_TRUE(rebuilt->TimerMonitoring->isActive());
     EXPECT_EQ(rebuilt->TimerMonitoring->interval(), 1000);
     EXPECT_EQ(form_->minimumSize(), form_->maximumSize()) << "not resizable";
-    EXPECT_EQ(TFrameConfiguration::CurrentScreen()->information.uniqueIdentifier,
-              QStringLiteral("SCR_DEVICE"));
+    EXPECT_EQ(rebuilt->CurrentScreen()->information.uniqueIdentifier, QStringLiteral("SCR_DEVICE"));
     rebuilt->TimerMonitoringTimer();
     const QString processValue =
         TranslateText(QStringLiteral("Valor do processo")) + QStringLiteral(" (PV)");
@@ -437,8 +436,7 @@ TEST_P(PendingEdits, FollowAutoWriteWhenTheScreenIsLeft) {
         EXPECT_EQ(prompt.Text, GetText(63));
         EXPECT_EQ(prompt.DialogButtons, TDialog::Buttons::YesNo);
     }
-    EXPECT_EQ(TFrameConfiguration::CurrentScreen()->information.uniqueIdentifier,
-              QStringLiteral("SCR_SCALE"));
+    EXPECT_EQ(frame.CurrentScreen()->information.uniqueIdentifier, QStringLiteral("SCR_SCALE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -596,14 +594,14 @@ TEST_F(ConfigurationScreen, ResultCodesShowTheirMessages) {
         if (number != 0) {
             script.Answer(Accepted);
         }
-        EXPECT_EQ(frame.ReportResult(code), number != 0) << code;
+        EXPECT_EQ(frame.ReportResult(static_cast<ControllerResult>(code)), number != 0) << code;
         if (number != 0) {
             ASSERT_EQ(script.Asked().size(), 1U);
             EXPECT_EQ(script.Asked().front().Text, GetText(number)) << code;
         }
     }
     CConfigurationController::SetShowMessages(false);
-    EXPECT_TRUE(frame.ReportResult(4)) << "an error, shown or not";
+    EXPECT_TRUE(frame.ReportResult(ControllerResult::ReadFailed)) << "an error, shown or not";
     CConfigurationController::SetShowMessages(true);
 }
 
@@ -620,7 +618,7 @@ TEST_F(ConfigurationScreen, ReadFailuresShowTheMessageOfTheirCode) {
         {"a device that does not answer", "", 9, 67},
     };
     TFrameConfiguration& frame = Open();
-    const RegisterIdentificationList screen = *TFrameConfiguration::CurrentScreen()->registers;
+    const RegisterIdentificationList screen = *frame.CurrentScreen()->registers;
     for (const FailureRow& row : rows) {
         CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
         if (*row.Port) {

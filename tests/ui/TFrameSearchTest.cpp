@@ -1,5 +1,6 @@
 #include "ui/TFrameSearch.h"
 #include "PromptScript.h"
+#include "QuickMainWindow.h"
 #include "SampleDevice.h"
 #include "descriptions/CDeviceDescriptionController.h"
 #include "services/ApplicationFolders.h"
@@ -108,13 +109,11 @@ protected:
         SetUserDataFolder(folder_.filePath(QStringLiteral("Trevik/")));
         CConfigurationController::SetCurrentDevice(Device{});
         // Long enough for the watch to look at every step.
-        TFrameSearch::SetProgressWait(1ms);
-        form_ = std::make_unique<TFormMain>();
+        form_ = QuickMainWindow(1ms);
         form_->show();
     }
 
     void TearDown() override {
-        TFrameSearch::SetProgressWait(0ms);
         form_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetUserDataFolder({});

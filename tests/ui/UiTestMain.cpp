@@ -1,7 +1,5 @@
 #include "PromptScript.h"
 #include "ui/TApplication.h"
-#include "ui/TFormMain.h"
-#include "ui/TFrameSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +11,5 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     PromptService::SetPromptHandler(RefuseUnscriptedPrompt);
-    // Searches step without pausing, so that the tests stay fast.
-    TFrameSearch::SetProgressWait(std::chrono::milliseconds(0));
-    TFormMain::SetFirmwareRestartWait(std::chrono::milliseconds(0));
     return RUN_ALL_TESTS();
 }

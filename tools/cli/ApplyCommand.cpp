@@ -81,8 +81,8 @@ int RunApply(CliArguments& arguments) {
                            ? QStringLiteral("a value of the file is outside its register's limits")
                            : *result.Refusal);
     }
-    for (const int code : {result.ConfigurationResult, result.AddressResult}) {
-        if (code != CCommunicationController::ResultDone) {
+    for (const ControllerResult code : {result.ConfigurationResult, result.AddressResult}) {
+        if (code != ControllerResult::Done) {
             FailTransfer(code);
         }
     }

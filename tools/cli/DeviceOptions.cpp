@@ -67,24 +67,24 @@ RegisterIdentificationList RegisterArguments(const QStringList& uniqueIdentifier
     return registers;
 }
 
-void FailTransfer(int resultCode) {
+void FailTransfer(ControllerResult result) {
     QString message;
-    switch (resultCode) {
-    case CCommunicationController::ResultPortNotOpened:
+    switch (result) {
+    case ControllerResult::PortNotOpened:
         message = PortNotOpenedMessage(CConfigurationController::GetCommunicationSettings());
         break;
-    case CCommunicationController::ResultPortNotClosed:
+    case ControllerResult::PortNotClosed:
         message = QStringLiteral("the serial port could not be closed");
         break;
-    case CCommunicationController::ResultReadFailed:
+    case ControllerResult::ReadFailed:
         message = QStringLiteral("the device did not answer a read");
         break;
-    case CCommunicationController::ResultWriteFailed:
+    case ControllerResult::WriteFailed:
         message = QStringLiteral("the write failed: no answer, or a value that does not fit");
         break;
     default:
-        message = QStringLiteral("communication failed (code %1)").arg(resultCode);
+        message = QStringLiteral("communication failed (code %1)").arg(ResultNumber(result));
         break;
     }
-    throw CliError(message, resultCode);
+    throw CliError(message, ResultNumber(result));
 }

@@ -2,6 +2,7 @@
 
 #include "CliCommon.h"
 
+#include "comm/ControllerResult.h"
 #include "model/Interface.h"
 
 // The options of the commands that talk to a device: --port P (required), --address N (1),
@@ -17,4 +18,4 @@ void ApplyDeviceOptions(CliArguments& arguments);
 RegisterIdentificationList RegisterArguments(const QStringList& uniqueIdentifiers);
 
 // The exit status and the "error:" message for a failed transfer, by result code.
-[[noreturn]] void FailTransfer(int resultCode);
+[[noreturn]] void FailTransfer(ControllerResult result);

@@ -15,9 +15,9 @@ int RunRead(CliArguments& arguments) {
         throw CliError(QStringLiteral("usage: pandrel-cli read --description FILE --port P "
                                       "[device options] UID..."));
     }
-    const int result =
+    const ControllerResult result =
         CCommunicationController::ReadRegisters(RegisterArguments(uniqueIdentifiers));
-    if (result != CCommunicationController::ResultDone) {
+    if (result != ControllerResult::Done) {
         FailTransfer(result);
     }
     for (const QString& uniqueIdentifier : uniqueIdentifiers) {

@@ -32,7 +32,7 @@ int RunRecognise(CliArguments& arguments) {
         return 0;
     case DeviceSearch::TextCommunicationFailed:
     case DeviceSearch::TextAddressOutOfRange:
-        return outcome.ResultCode;
+        return ResultNumber(outcome.ReadResult);
     default:
         return 1;
     }

@@ -18,7 +18,7 @@ void RequireRecognisedDevice() {
     const DeviceSearch::Outcome outcome = RecogniseConnectedDevice();
     if (outcome.TextNumber == DeviceSearch::TextCommunicationFailed ||
         outcome.TextNumber == DeviceSearch::TextAddressOutOfRange) {
-        FailTransfer(outcome.ResultCode);
+        FailTransfer(outcome.ReadResult);
     }
     if (outcome.TextNumber != DeviceSearch::TextRecognised) {
         throw CliError(QStringLiteral("no supported device was recognised (status %1)")

@@ -22,7 +22,7 @@ int RunSave(CliArguments& arguments) {
         {device.Identification, ConfigurationFile::AllRegisters(device), files.front()},
         WorkflowHooks{});
     if (result.Outcome == ConfigurationSaveOutcome::ReadFailed) {
-        FailTransfer(result.ResultCode);
+        FailTransfer(result.ReadResult);
     }
     if (result.Outcome != ConfigurationSaveOutcome::Saved) {
         throw CliError(QStringLiteral("%1 could not be written").arg(files.front()));

@@ -25,9 +25,9 @@ int RunWrite(CliArguments& arguments) {
         uniqueIdentifiers << pair.left(equals);
         values.push_back(RawValueArgument(pair.mid(equals + 1), pair.left(equals)));
     }
-    const int result =
+    const ControllerResult result =
         CCommunicationController::WriteRegisters(RegisterArguments(uniqueIdentifiers), values);
-    if (result != CCommunicationController::ResultDone) {
+    if (result != ControllerResult::Done) {
         FailTransfer(result);
     }
     return 0;

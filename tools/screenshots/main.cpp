@@ -160,8 +160,7 @@ bool PictureBatch(TFormMain& form, const Camera& camera, const QString& tag) {
     const Device device = CConfigurationController::GetCurrentDevice();
     const RegisterIdentificationList registers = ConfigurationFile::AllRegisters(device);
     if (!folder.isValid() ||
-        CCommunicationController::ReadRegisters(registers) !=
-            CCommunicationController::ResultDone ||
+        CCommunicationController::ReadRegisters(registers) != ControllerResult::Done ||
         !ConfigurationFile::SaveConfiguration(
             path, device.Identification, {registers, ConfigurationFile::CachedValues(registers)})) {
         std::fprintf(stderr, "error: cannot save the configuration for the batch screen\n");

@@ -1,11 +1,10 @@
+#include "CliRun.h"
 #include "DeviceSimulator.h"
 
 #include "descriptions/CDeviceDescriptionController.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +18,6 @@ namespace {
 const QString kDescription = QStringLiteral("descriptors/nx48-indicator.zdd");
 constexpr int kAddress = 17;
 
-struct Finished {
-    int ExitCode = -1;
-    QString Output;
-    QString Errors;
-};
-
 class CliDeviceCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,29 +28,15 @@ protected:
         simulator_->Start();
     }
 
-    // pandrel-cli COMMAND --port <the simulator> --address ADDRESS --timeout 20 ARGUMENTS...
-    Finished Cli(const QString& command, const QStringList& arguments,
-                 int address = kAddress) const {
-        QProcess process;
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pandrel-cli"),
-                      QStringList{command, QStringLiteral("--port"), simulator_->PortPath(),
-                                  QStringLiteral("--address"), QString::number(address),
-                                  QStringLiteral("--timeout"), QStringLiteral("20")} +
-                          arguments);
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+    CliRun Cli(const QString& command, const QStringList& arguments, int address = kAddress) const {
+        return RunDeviceCommand(command, simulator_->PortPath(), address, arguments);
     }
 
     std::unique_ptr<DeviceSimulator> simulator_;
 };
 
 TEST_F(CliDeviceCommandsTest, RecogniseReadAndWrite) {
-    Finished run = Cli(QStringLiteral("recognise"), {});
+    CliRun run = Cli(QStringLiteral("recognise"), {});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(run.Output.toUtf8()).object();
     EXPECT_EQ(json[QStringLiteral("status")].toInt(), 81);
@@ -110,7 +89,7 @@ TEST_F(CliDeviceCommandsTest, FailuresGiveTheirExitStatus) {
          1},
     };
     for (const Row& row : rows) {
-        const Finished run = Cli(row.Command, row.Arguments, row.Address);
+        const CliRun run = Cli(row.Command, row.Arguments, row.Address);
         EXPECT_EQ(run.ExitCode, row.ExitCode) << row.Name << ": " << run.Errors.toStdString();
         if (row.Command != QLatin1String("recognise")) {
             EXPECT_TRUE(run.Errors.startsWith(QStringLiteral("error: "))) << row.Name;
@@ -123,7 +102,7 @@ TEST_F(CliDeviceCommandsTest, FailuresGiveTheirExitStatus) {
 TEST_F(CliDeviceCommandsTest, TraceShowsEveryFrameWithItsVerdict) {
     const QStringList description{QStringLiteral("--description"), kDescription,
                                   QStringLiteral("--trace")};
-    Finished run = Cli(QStringLiteral("read"), description + QStringList{QStringLiteral("IR_PV")});
+    CliRun run = Cli(QStringLiteral("read"), description + QStringList{QStringLiteral("IR_PV")});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     const QStringList lines = run.Errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.Errors.toStdString();
