@@ -1,5 +1,6 @@
 #include "comm/CCommunicationController.h"
 
+#include "comm/LoggedValues.h"
 #include "comm/ModbusFrames.h"
 #include "comm/ModbusMaster.h"
 #include "comm/RegisterRuns.h"
@@ -174,7 +175,8 @@ bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers)
         } else {
             result = master.Request(slave, function, buffer, 1, physical->Address);
         }
-        CLogController::WriteLog(GetText(TextNumber::ValueRead) + QString::number(buffer[0]) +
+        CLogController::WriteLog(GetText(TextNumber::ValueRead) +
+                                 LoggedValue(device, entry.UniqueIdentifier, buffer[0]) +
                                  QStringLiteral(". ") + GetText(TextNumber::ReadStatus) +
                                  QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
@@ -226,13 +228,16 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
         if (!physical) {
             continue;
         }
+        const QString& uniqueIdentifier = registers[i].uniqueIdentifier;
         CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
-                                 GetText(TextNumber::WithValue) + QString::number(value));
+                                 GetText(TextNumber::WithValue) +
+                                 LoggedValue(device, uniqueIdentifier, value));
         std::array<std::int16_t, 1> buffer{LowWord(value)};
         const ModbusMaster::Result result =
             master.Request(slave, function, buffer, 1, physical->Address);
         CLogController::WriteLog(GetText(TextNumber::ValueWritten) +
-                                 QString::number(static_cast<std::int32_t>(value)) +
+                                 LoggedValue(device, uniqueIdentifier,
+                                             static_cast<std::int32_t>(value)) +
                                  QStringLiteral(". ") + GetText(TextNumber::WriteStatus) +
                                  QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
@@ -296,8 +301,11 @@ int WriteRegisters(const RegisterIdentificationList& registers,
     std::int64_t tooLarge = 0;
     if (const PhysicalInformation* physical =
             FirstValueThatDoesNotFit(registers, values, &tooLarge)) {
-        CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
-                                 GetText(TextNumber::WithValue) + QString::number(tooLarge));
+        CLogController::WriteLog(
+            GetText(TextNumber::WritingRegister) + physical->Mnemonic +
+            GetText(TextNumber::WithValue) +
+            LoggedValue(CConfigurationController::GetCurrentDevice(), physical->UniqueIdentifier,
+                        tooLarge));
         return ResultWriteFailed;
     }
     const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();

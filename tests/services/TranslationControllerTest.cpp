@@ -2,8 +2,10 @@
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -246,6 +248,36 @@ TEST_F(LookupTest, NumbersAndLanguagesWithoutTextGiveEmptyText) {
     }
     CConfigurationController::SetLanguage(3);
     EXPECT_TRUE(GetText(1).isEmpty()) << "no fall-back to another language";
+}
+
+} // namespace
+
+namespace {
+
+// Qt's translation files are named after the locale of each program language.
+TEST(ToolkitTranslations, OneLocalePerLanguage) {
+    const QStringList locales{QStringLiteral("pt_BR"), QStringLiteral("en"), QStringLiteral("es"),
+                              QStringLiteral("de")};
+    for (int language = 0; language < 4; ++language) {
+        EXPECT_EQ(CTranslationController::ToolkitLocale(language), locales[language]);
+    }
+    EXPECT_TRUE(CTranslationController::ToolkitLocale(-1).isEmpty());
+    EXPECT_TRUE(CTranslationController::ToolkitLocale(4).isEmpty());
+}
+
+// A language number from a hand-edited settings file leaves Qt in English.
+TEST(ToolkitTranslations, ALanguageOutsideTheListLeavesQtInEnglish) {
+    const std::int32_t language = CConfigurationController::GetLanguage();
+    const auto restore = qScopeGuard([language] {
+        CConfigurationController::SetLanguage(language);
+        CTranslationController::UseToolkitTranslations();
+    });
+    CConfigurationController::SetLanguage(3);
+    ASSERT_TRUE(CTranslationController::UseToolkitTranslations());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    CConfigurationController::SetLanguage(9);
+    EXPECT_FALSE(CTranslationController::UseToolkitTranslations());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 } // namespace
