@@ -235,11 +235,11 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
         std::array<std::int16_t, 1> buffer{LowWord(value)};
         const ModbusMaster::Result result =
             master.Request(slave, function, buffer, 1, physical->Address);
-        CLogController::WriteLog(GetText(TextNumber::ValueWritten) +
-                                 LoggedValue(device, uniqueIdentifier,
-                                             static_cast<std::int32_t>(value)) +
-                                 QStringLiteral(". ") + GetText(TextNumber::WriteStatus) +
-                                 QString::number(static_cast<int>(result)));
+        CLogController::WriteLog(
+            GetText(TextNumber::ValueWritten) +
+            LoggedValue(device, uniqueIdentifier, static_cast<std::int32_t>(value)) +
+            QStringLiteral(". ") + GetText(TextNumber::WriteStatus) +
+            QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
             return false;
         }
@@ -301,11 +301,10 @@ int WriteRegisters(const RegisterIdentificationList& registers,
     std::int64_t tooLarge = 0;
     if (const PhysicalInformation* physical =
             FirstValueThatDoesNotFit(registers, values, &tooLarge)) {
-        CLogController::WriteLog(
-            GetText(TextNumber::WritingRegister) + physical->Mnemonic +
-            GetText(TextNumber::WithValue) +
-            LoggedValue(CConfigurationController::GetCurrentDevice(), physical->UniqueIdentifier,
-                        tooLarge));
+        CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
+                                 GetText(TextNumber::WithValue) +
+                                 LoggedValue(CConfigurationController::GetCurrentDevice(),
+                                             physical->UniqueIdentifier, tooLarge));
         return ResultWriteFailed;
     }
     const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();

@@ -38,9 +38,8 @@ std::vector<SerialPortEntry> ListSerialPorts(const QString& configuredPort) {
     return ports;
 #else
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        ports.push_back({port.systemLocation(),
-                         PortDescription(port.description(), port.manufacturer()),
-                         {}});
+        ports.push_back(
+            {port.systemLocation(), PortDescription(port.description(), port.manufacturer()), {}});
     }
     return WithConfiguredPort(
         WithStableLinks(std::move(ports), QString::fromLatin1(kStablePortLinkFolder)),

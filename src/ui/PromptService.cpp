@@ -43,8 +43,8 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 PromptAnswer ShowMessageBox(const Prompt& prompt) {
     const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt);
     box->exec();
-    const bool accepted = box->clickedButton() &&
-                          box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
+    const bool accepted =
+        box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
     return {accepted ? Accepted : Refused, {}};
 }
 

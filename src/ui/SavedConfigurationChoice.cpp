@@ -15,7 +15,8 @@ QString ConfigurationFileFilter() {
 std::optional<ConfigurationFile::SavedConfiguration>
 ChooseSavedConfiguration(const DeviceIdentification& device) {
     using CTranslationController::GetText;
-    const QString path = PromptService::ChooseOpenFile({}, {}, ConfigurationFileFilter(), QStringLiteral("cfg"));
+    const QString path =
+        PromptService::ChooseOpenFile({}, {}, ConfigurationFileFilter(), QStringLiteral("cfg"));
     if (path.isEmpty()) {
         return std::nullopt;
     }

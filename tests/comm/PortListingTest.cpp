@@ -56,7 +56,8 @@ TEST(PortListingTest, ConfiguredPortIsAddedWhenItExistsUnlisted) {
     QFile file(link);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const std::vector<SerialPortEntry> listed = Ports(Names({"/dev/ttyUSB0", "/dev/ttyS0"}));
-    EXPECT_EQ(WithConfiguredPort(listed, link), Ports(Names({"/dev/ttyUSB0", "/dev/ttyS0"}) << link));
+    EXPECT_EQ(WithConfiguredPort(listed, link),
+              Ports(Names({"/dev/ttyUSB0", "/dev/ttyS0"}) << link));
     EXPECT_EQ(WithConfiguredPort(listed, QStringLiteral("/dev/ttyUSB0")), listed) << "listed once";
     EXPECT_EQ(WithConfiguredPort(listed, folder.filePath(QStringLiteral("gone"))), listed);
     EXPECT_EQ(WithConfiguredPort(listed, QString()), listed);
@@ -122,8 +123,8 @@ TEST(PortListingTest, DescriptionsAndLabels) {
     }
     EXPECT_EQ(PortEntryLabel({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R (FTDI)"), {}}),
               QStringLiteral("/dev/ttyUSB0 \u2014 FT232R (FTDI)"));
-    EXPECT_EQ(PortEntryLabel({QStringLiteral("/dev/serial/by-id/usb-X"), {},
-                              QStringLiteral("/dev/ttyUSB0")}),
+    EXPECT_EQ(PortEntryLabel(
+                  {QStringLiteral("/dev/serial/by-id/usb-X"), {}, QStringLiteral("/dev/ttyUSB0")}),
               QStringLiteral("/dev/serial/by-id/usb-X \u2192 /dev/ttyUSB0"));
     EXPECT_EQ(PortEntryLabel({QStringLiteral("/dev/ttyS0"), {}, {}}), QStringLiteral("/dev/ttyS0"));
 }

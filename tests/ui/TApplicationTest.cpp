@@ -3,8 +3,8 @@
 #include "ui/ErrorDisplay.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 
 #include <gtest/gtest.h>
