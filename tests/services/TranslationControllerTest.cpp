@@ -2,10 +2,8 @@
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -263,21 +261,6 @@ TEST(ToolkitTranslations, OneLocalePerLanguage) {
     }
     EXPECT_TRUE(CTranslationController::ToolkitLocale(-1).isEmpty());
     EXPECT_TRUE(CTranslationController::ToolkitLocale(4).isEmpty());
-}
-
-// A language number from a hand-edited settings file leaves Qt in English.
-TEST(ToolkitTranslations, ALanguageOutsideTheListLeavesQtInEnglish) {
-    const std::int32_t language = CConfigurationController::GetLanguage();
-    const auto restore = qScopeGuard([language] {
-        CConfigurationController::SetLanguage(language);
-        CTranslationController::UseToolkitTranslations();
-    });
-    CConfigurationController::SetLanguage(3);
-    ASSERT_TRUE(CTranslationController::UseToolkitTranslations());
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
-    CConfigurationController::SetLanguage(9);
-    EXPECT_FALSE(CTranslationController::UseToolkitTranslations());
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 } // namespace

@@ -200,6 +200,8 @@ TEST_F(PromptServiceTest, QtsOwnTextsSpeakTheProgramsLanguage) {
                                            {1, "Cancel", "Close", "Save"}}) {
         CConfigurationController::SetLanguage(row.Language);
         EXPECT_TRUE(CTranslationController::UseToolkitTranslations()) << row.Language;
+        // Open windows hear of it through a posted event, as the event loop delivers it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
                   QString::fromUtf8(row.Cancel));
         EXPECT_EQ(box.button(QDialogButtonBox::Close)->text().remove(QLatin1Char('&')),
@@ -207,6 +209,14 @@ TEST_F(PromptServiceTest, QtsOwnTextsSpeakTheProgramsLanguage) {
         EXPECT_EQ(filesButtons->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
                   QString::fromUtf8(row.Save));
     }
+    // A language number from a hand-edited settings file leaves Qt in English.
+    CConfigurationController::SetLanguage(3);
+    ASSERT_TRUE(CTranslationController::UseToolkitTranslations());
+    CConfigurationController::SetLanguage(9);
+    EXPECT_FALSE(CTranslationController::UseToolkitTranslations());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Cancel"));
 }
 
 } // namespace
