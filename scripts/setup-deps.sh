@@ -6,6 +6,8 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libpugixml-dev
+    # Qt's own texts in the program's languages, read at run time
+    qt6-translations-l10n
     # tests, fuzzing and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     # peers and tools for the tests and the demo

@@ -1,5 +1,6 @@
 #include "comm/CCommunicationController.h"
 
+#include "comm/LoggedValues.h"
 #include "comm/ModbusFrames.h"
 #include "comm/ModbusMaster.h"
 #include "comm/RegisterRuns.h"
@@ -175,7 +176,8 @@ bool ReadEach(ModbusMaster& master, const RegisterIdentificationList& registers)
         } else {
             result = master.Request(slave, function, buffer, 1, physical->Address);
         }
-        CLogController::WriteLog(GetText(TextNumber::ValueRead) + QString::number(buffer[0]) +
+        CLogController::WriteLog(GetText(TextNumber::ValueRead) +
+                                 LoggedValue(device, entry.UniqueIdentifier, buffer[0]) +
                                  QStringLiteral(". ") + GetText(TextNumber::ReadStatus) +
                                  QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
@@ -228,15 +230,18 @@ bool WriteEach(ModbusMaster& master, const RegisterIdentificationList& registers
         if (!physical) {
             continue;
         }
+        const QString& uniqueIdentifier = registers[i].uniqueIdentifier;
         CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
-                                 GetText(TextNumber::WithValue) + QString::number(value));
+                                 GetText(TextNumber::WithValue) +
+                                 LoggedValue(device, uniqueIdentifier, value));
         std::array<std::int16_t, 1> buffer{LowWord(value)};
         const ModbusMaster::Result result =
             master.Request(slave, function, buffer, 1, physical->Address);
-        CLogController::WriteLog(GetText(TextNumber::ValueWritten) +
-                                 QString::number(static_cast<std::int32_t>(value)) +
-                                 QStringLiteral(". ") + GetText(TextNumber::WriteStatus) +
-                                 QString::number(static_cast<int>(result)));
+        CLogController::WriteLog(
+            GetText(TextNumber::ValueWritten) +
+            LoggedValue(device, uniqueIdentifier, static_cast<std::int32_t>(value)) +
+            QStringLiteral(". ") + GetText(TextNumber::WriteStatus) +
+            QString::number(static_cast<int>(result)));
         if (result != ModbusMaster::kDone) {
             return false;
         }
@@ -308,7 +313,9 @@ ControllerResult WriteRegisters(const RegisterIdentificationList& registers,
     if (const PhysicalInformation* physical =
             FirstValueThatDoesNotFit(registers, values, &tooLarge)) {
         CLogController::WriteLog(GetText(TextNumber::WritingRegister) + physical->Mnemonic +
-                                 GetText(TextNumber::WithValue) + QString::number(tooLarge));
+                                 GetText(TextNumber::WithValue) +
+                                 LoggedValue(CConfigurationController::GetCurrentDevice(),
+                                             physical->UniqueIdentifier, tooLarge));
         return ControllerResult::WriteFailed;
     }
     return OnOpenPort([&registers, &values](

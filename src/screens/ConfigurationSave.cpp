@@ -1,8 +1,10 @@
 #include "screens/ConfigurationSave.h"
 
 #include "comm/CCommunicationController.h"
+#include "comm/LoggedValues.h"
 #include "logic/RegisterValueCache.h"
 #include "screens/ConfigurationFile.h"
+#include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/TextNumbers.h"
 
@@ -41,9 +43,11 @@ ConfigurationSaveResult SaveDeviceConfiguration(const ConfigurationSaveRequest& 
     Tell(hooks.Log, GetText(TextNumber::SavingIdentification));
     Tell(hooks.Log, GetText(TextNumber::SavingValues));
     const std::vector<std::int64_t> values = ConfigurationFile::CachedValues(request.Registers);
+    const Device device = CConfigurationController::GetCurrentDevice();
     for (std::size_t i = 0; i < request.Registers.size(); ++i) {
-        Tell(hooks.Log, request.Registers[i].uniqueIdentifier + QStringLiteral(" = ") +
-                            QString::number(values[i]));
+        const QString& uniqueIdentifier = request.Registers[i].uniqueIdentifier;
+        Tell(hooks.Log, uniqueIdentifier + QStringLiteral(" = ") +
+                            LoggedValue(device, uniqueIdentifier, values[i]));
     }
     if (!ConfigurationFile::SaveConfiguration(result.Path, request.Identification,
                                               {request.Registers, values})) {

@@ -6,10 +6,15 @@
 #include "descriptions/TextConversion.h"
 #include "descriptions/XmlAccess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,6 +30,9 @@ struct LanguageTable {
 
 struct TranslationState {
     std::array<LanguageTable, LanguageCount> languages;
+    // Qt's translations in use and the locale they were read for; none for English.
+    std::unique_ptr<QTranslator> toolkit;
+    QString toolkitLocale = QStringLiteral("en");
 };
 
 TranslationState& State() {
@@ -115,6 +123,39 @@ QString TranslateText(const QString& text) {
 QString TranslateTextToBase(const QString& text) {
     const std::int32_t number = FindTextNumber(text);
     return number != 0 ? GetTextInLanguage(number, 0) : text;
+}
+
+QString ToolkitLocale(std::int32_t language) {
+    static const std::array<QString, LanguageCount> locales{
+        QStringLiteral("pt_BR"), QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("de")};
+    if (language < 0 || language >= LanguageCount) {
+        return {};
+    }
+    return locales[static_cast<std::size_t>(language)];
+}
+
+bool UseToolkitTranslations() {
+    TranslationState& state = State();
+    const std::int32_t language = CConfigurationController::GetLanguage();
+    const QString locale = ToolkitLocale(language);
+    if (locale == state.toolkitLocale) {
+        return true;
+    }
+    // Removing the translator tells every window, which then shows Qt's English.
+    state.toolkit.reset();
+    state.toolkitLocale = ToolkitLocale(EnglishLanguage);
+    if (language == EnglishLanguage) {
+        return true;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + locale,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get())) {
+        return false;
+    }
+    state.toolkit = std::move(translator);
+    state.toolkitLocale = locale;
+    return true;
 }
 
 } // namespace CTranslationController

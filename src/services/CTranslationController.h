@@ -10,6 +10,8 @@ namespace CTranslationController {
 
 // Languages 0..3; language 0 is the one descriptions are written in.
 inline constexpr std::int32_t LanguageCount = 4;
+// The language of the texts that are not translated, such as the firmware window's.
+inline constexpr std::int32_t EnglishLanguage = 1;
 
 // Reads the language files "*.zsl" of the folder "strings" in ProgramFolder().
 void LoadLanguages();
@@ -29,5 +31,14 @@ std::int32_t FindTextNumber(const QString& text);
 QString TranslateText(const QString& text);
 // The language-0 text of the number of `text`, or `text` itself when it has no number.
 QString TranslateTextToBase(const QString& text);
+
+// The locale of Qt's own translations for `language`: "pt_BR", "en", "es", "de"; empty outside
+// 0..3.
+QString ToolkitLocale(std::int32_t language);
+// Makes the texts Qt itself shows (standard buttons, the file dialogs, edit menus) speak the
+// current language, read from Qt's translation folder; the machine's language plays no part.
+// Called at start and whenever the language may have changed. False when the current language
+// needs translations that are not installed: Qt then speaks English.
+bool UseToolkitTranslations();
 
 } // namespace CTranslationController

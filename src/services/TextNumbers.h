@@ -157,4 +157,9 @@ inline constexpr std::int32_t PortNameTooLong = 351;   // "Port name longer than
 // Main window.
 inline constexpr std::int32_t NoPortChosen = 115; // "No serial port has been chosen..."
 
+// Connection dialog and file choices.
+inline constexpr std::int32_t PortMissing = 353;    // "The port "[PORT]" does not exist..."
+inline constexpr std::int32_t Configurations = 354; // "Configurations": the .cfg file filter
+inline constexpr std::int32_t AllFiles = 355;       // "All files": the filter of every file
+
 } // namespace TextNumber

@@ -1,6 +1,7 @@
 #include "ui/PromptService.h"
 
 #include "logic/ConfirmationPrompt.h"
+#include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/ProgramIdentity.h"
 #include "services/TextNumbers.h"
@@ -29,14 +30,6 @@ Service& CurrentService() {
     return *current;
 }
 
-// Windows open over the window the user is working in.
-QWidget* ParentWindow() {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        return modal;
-    }
-    return QApplication::activeWindow();
-}
-
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information:
@@ -52,26 +45,11 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 }
 
 PromptAnswer ShowMessageBox(const Prompt& prompt) {
-    const QString caption = prompt.Caption.isEmpty() ? ProgramName() : prompt.Caption;
-    QMessageBox box(BoxIcon(prompt.Icon), caption, prompt.Text, QMessageBox::NoButton,
-                    ParentWindow());
-    box.setTextFormat(Qt::PlainText);
-    // The button captions come from the language files like every other text.
-    const bool yesNo = prompt.Buttons == MessageButtons::YesNo;
-    QPushButton* positive =
-        box.addButton(CTranslationController::GetText(yesNo ? TextNumber::Yes : TextNumber::Ok),
-                      QMessageBox::AcceptRole);
-    if (prompt.Buttons == MessageButtons::Ok) {
-        box.setEscapeButton(positive);
-    } else {
-        QPushButton* negative = box.addButton(
-            CTranslationController::GetText(yesNo ? TextNumber::No : TextNumber::Cancel),
-            QMessageBox::RejectRole);
-        box.setEscapeButton(negative);
-    }
-    box.setDefaultButton(positive);
-    box.exec();
-    return {box.clickedButton() == positive ? Accepted : Refused, {}};
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt);
+    box->exec();
+    const bool accepted =
+        box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
+    return {accepted ? Accepted : Refused, {}};
 }
 
 PromptAnswer ShowFileDialog(const Prompt& prompt) {
@@ -161,6 +139,46 @@ UseService::UseService(Service& service)
 
 UseService::~UseService() {
     current = previous_;
+}
+
+QWidget* ParentWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const Prompt& prompt) {
+    const QString caption = prompt.Caption.isEmpty() ? ProgramName() : prompt.Caption;
+    auto box = std::make_unique<QMessageBox>(BoxIcon(prompt.Icon), caption, prompt.Text,
+                                             QMessageBox::NoButton, ParentWindow());
+    box->setTextFormat(Qt::PlainText);
+    // The button captions come from the language files like every other text.
+    const std::int32_t language =
+        prompt.ButtonLanguage.value_or(CConfigurationController::GetLanguage());
+    const auto text = [language](std::int32_t number) {
+        return CTranslationController::GetTextInLanguage(number, language);
+    };
+    const bool yesNo = prompt.Buttons == MessageButtons::YesNo;
+    QPushButton* positive =
+        box->addButton(text(yesNo ? TextNumber::Yes : TextNumber::Ok), QMessageBox::AcceptRole);
+    if (prompt.Buttons == MessageButtons::Ok) {
+        box->setEscapeButton(positive);
+    } else {
+        QPushButton* negative = box->addButton(text(yesNo ? TextNumber::No : TextNumber::Cancel),
+                                               QMessageBox::RejectRole);
+        box->setEscapeButton(negative);
+    }
+    box->setDefaultButton(positive);
+    return box;
 }
 
 void SetPromptHandler(PromptHandler handler) {

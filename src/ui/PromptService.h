@@ -4,9 +4,14 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QDialog;
+class QMessageBox;
+class QWidget;
 
 // Every modal question of the user interface: message boxes, file and folder choices, the
 // generic dialog and the modal windows. All of them pass through the handler of the current
@@ -48,6 +53,9 @@ struct Prompt {
     QString DefaultSuffix;
     MessageIcon Icon = MessageIcon::None;
     MessageButtons Buttons = MessageButtons::Ok;
+    // The language of a message box's buttons: the program's own, unless the box belongs to a
+    // window that speaks one language only.
+    std::optional<std::int32_t> ButtonLanguage;
     TDialog::Layout DialogLayout = TDialog::Layout::MessageOnly;
     TDialog::Buttons DialogButtons = TDialog::Buttons::OkCancel;
     // Dialog and Window kinds: the window, ready to be shown. A script may work its controls.
@@ -81,6 +89,14 @@ public:
 private:
     Service* previous_;
 };
+
+// The window a prompt opens over, centred on it: the modal window on top, else the active window,
+// else (no window manager, or the user in another program) the program's visible window.
+QWidget* ParentWindow();
+
+// The message box a Message prompt shows, over ParentWindow, ready to be run. Its buttons are the
+// AcceptRole and RejectRole buttons.
+std::unique_ptr<QMessageBox> MakeMessageBox(const Prompt& prompt);
 
 // Replaces the current service's handler; an empty function returns to real windows.
 void SetPromptHandler(PromptHandler handler);

@@ -1,12 +1,22 @@
 #include "ui/SavedConfigurationChoice.h"
 
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/PromptService.h"
+
+QString ConfigurationFileFilter() {
+    using CTranslationController::GetText;
+    // Both cases: files saved on Windows may carry the extension in capitals, and the dialog
+    // tells case apart here.
+    return GetText(TextNumber::Configurations) + QStringLiteral(" (*.cfg *.CFG);;") +
+           GetText(TextNumber::AllFiles) + QStringLiteral(" (*)");
+}
 
 std::optional<ConfigurationFile::SavedConfiguration>
 ChooseSavedConfiguration(const DeviceIdentification& device) {
     using CTranslationController::GetText;
-    const QString path = PromptService::ChooseOpenFile({}, {}, {}, QStringLiteral("cfg"));
+    const QString path =
+        PromptService::ChooseOpenFile({}, {}, ConfigurationFileFilter(), QStringLiteral("cfg"));
     if (path.isEmpty()) {
         return std::nullopt;
     }

@@ -32,7 +32,10 @@ QPalette LightPalette() {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
+    // The name of the executable and the desktop file, by which the desktop knows the windows;
+    // the display name is what people read in every title, boxes without a caption included.
     setApplicationName(QStringLiteral("pandrel"));
+    setApplicationDisplayName(ProgramName());
     setApplicationVersion(ProgramVersion());
     // The same look on every desktop, whatever theme the machine has.
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -52,6 +52,13 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
+// The window speaks English only; its boxes speak it too, buttons included, whatever the
+// program's language.
+PromptService::PromptAnswer AskInWindowLanguage(PromptService::Prompt prompt) {
+    prompt.ButtonLanguage = CTranslationController::EnglishLanguage;
+    return PromptService::Ask(prompt);
+}
+
 template <typename Handler>
 void OnClick(QPushButton* button, QObject* context, Handler handler) {
     QObject::connect(button, &QPushButton::clicked, context, Guarded(std::move(handler)));
@@ -231,8 +238,10 @@ void TFormBootLoader::ButtonAplicarFirmwareClick() {
 
     if (ClosesForm(result.outcome)) {
         updated_ = result.outcome == FirmwareUpdateOutcome::Updated;
-        PromptService::ShowMessage(result.message, PromptService::MessageIcon::None,
-                                   result.caption);
+        PromptService::Prompt message;
+        message.Caption = result.caption;
+        message.Text = result.message;
+        AskInWindowLanguage(message);
         updating_ = false;
         done(updated_ ? Accepted : Rejected);
     } else if (ReenablesControls(result.outcome)) {
@@ -321,9 +330,12 @@ FirmwareUpdateHooks TFormBootLoader::Hooks() {
         EnableButtons(false);
     };
     hooks.Confirm = [] {
-        return PromptService::Confirm(FirmwareWarningText(), PromptService::MessageButtons::YesNo,
-                                      PromptService::MessageIcon::Warning,
-                                      FirmwareWarningCaption());
+        PromptService::Prompt warning;
+        warning.Caption = FirmwareWarningCaption();
+        warning.Text = FirmwareWarningText();
+        warning.Icon = PromptService::MessageIcon::Warning;
+        warning.Buttons = PromptService::MessageButtons::YesNo;
+        return AskInWindowLanguage(warning).Result != PromptService::Refused;
     };
     hooks.WorkStarted = [this] { SetHourglass(true); };
     hooks.ProgressStarted = [this] {

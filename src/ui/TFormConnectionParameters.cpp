@@ -22,6 +22,7 @@ namespace {
 
 // The data-bits list offers eight bits only, which the settings keep as 8 - 5.
 constexpr std::int32_t kEightDataBits = 3;
+constexpr int kEightDataBitsItem = 0;
 // Parity items: even, odd, none.
 constexpr std::int32_t kParityTexts[] = {TextNumber::ParityEven, TextNumber::ParityOdd,
                                          TextNumber::ParityNone};
@@ -66,6 +67,10 @@ int FirstMissingChoice(const ConnectionChoice& choice) {
     return 0;
 }
 
+int DataBitsItem(std::int32_t storedDataBits) {
+    return storedDataBits == kEightDataBits ? kEightDataBitsItem : -1;
+}
+
 CommunicationSettings SettingsOfChoice(const ConnectionChoice& choice) {
     CommunicationSettings settings;
     settings.Port = choice.Port;
@@ -87,6 +92,15 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* parent)
     GroupSerial->setObjectName(QStringLiteral("GroupSerial"));
     LabelPort = new QLabel(GroupSerial);
     ComboPort = MakeList(GroupSerial, "ComboPort");
+    ComboPort->setEditable(true);
+    // A typed name is a choice, not a new entry of the system's list, and the list's labels must
+    // not complete what is typed: a label is no port name.
+    ComboPort->setInsertPolicy(QComboBox::NoInsert);
+    ComboPort->setCompleter(nullptr);
+    ComboPort->lineEdit()->setMaxLength(CConfigurationController::MaxPortLength);
+    ComboPort->setMinimumContentsLength(36);
+    ComboPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(ComboPort, &QComboBox::activated, this, &TFormConnectionParameters::PortPicked);
     LabelSecondBits = new QLabel(GroupSerial);
     ComboSecondBits =
         MakeList(GroupSerial, "ComboSecondBits",
@@ -149,7 +163,23 @@ TFormConnectionParameters::TFormConnectionParameters(QWidget* parent)
 }
 
 void TFormConnectionParameters::FormCreate() {
-    ComboPort->addItems(ListSerialPorts(CConfigurationController::GetCommunicationSettings().Port));
+    ports_ = ListSerialPorts(CConfigurationController::GetCommunicationSettings().Port);
+    for (const SerialPortEntry& port : ports_) {
+        ComboPort->addItem(PortEntryLabel(port), port.Location);
+    }
+}
+
+void TFormConnectionParameters::PortPicked(int index) {
+    // The field shows the name that is stored, not the label that explains it.
+    if (index >= 0) {
+        ComboPort->setEditText(ComboPort->itemData(index).toString());
+    }
+}
+
+QString TFormConnectionParameters::ShownPort() const {
+    const QString shown = ComboPort->currentText().trimmed();
+    const int item = ComboPort->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return item >= 0 ? ComboPort->itemData(item).toString() : shown;
 }
 
 void TFormConnectionParameters::FormShow() {
@@ -176,13 +206,14 @@ void TFormConnectionParameters::ApplyTexts() {
 
 void TFormConnectionParameters::LoadFromSettings() {
     const CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
-    ComboPort->setCurrentIndex(ComboPort->count() > 0 ? 0 : -1);
-    const int port = ComboPort->findText(settings.Port, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (port >= 0) {
-        ComboPort->setCurrentIndex(port);
-    }
+    // The stored port is shown even when it is missing now, so that OK does not quietly replace
+    // it; without one, the first port on offer.
+    const int port = settings.Port.isEmpty() ? (ComboPort->count() > 0 ? 0 : -1)
+                                             : ComboPort->findData(settings.Port);
+    ComboPort->setCurrentIndex(port);
+    ComboPort->setEditText(port >= 0 ? ComboPort->itemData(port).toString() : settings.Port);
     SelectIndex(ComboSecondBits, settings.BaudRate);
-    SelectIndex(ComboDataBits, settings.DataBits);
+    SelectIndex(ComboDataBits, DataBitsItem(settings.DataBits));
     SelectIndex(ComboParity, settings.Parity);
     SelectIndex(ComboStopBits, settings.StopBits);
     EditTimeout->setText(QString::number(settings.Timeout));
@@ -190,7 +221,7 @@ void TFormConnectionParameters::LoadFromSettings() {
 
 ConnectionChoice TFormConnectionParameters::ShownChoice() const {
     ConnectionChoice choice;
-    choice.Port = ComboPort->currentText();
+    choice.Port = ShownPort();
     choice.BaudRate = ComboSecondBits->currentIndex();
     choice.DataBits = ComboDataBits->currentIndex();
     choice.Parity = ComboParity->currentIndex();
@@ -205,6 +236,12 @@ bool TFormConnectionParameters::StoreSettings() {
     const ConnectionChoice choice = ShownChoice();
     if (const int missing = FirstMissingChoice(choice); missing != 0) {
         PromptService::ShowMessage(GetText(missing), PromptService::MessageIcon::Warning);
+        return false;
+    }
+    if (!IsPortPresent(choice.Port, ports_) &&
+        !PromptService::Confirm(
+            GetText(TextNumber::PortMissing).replace(QStringLiteral("[PORT]"), choice.Port),
+            PromptService::MessageButtons::YesNo, PromptService::MessageIcon::Warning)) {
         return false;
     }
     CConfigurationController::SetCommunicationSettings(SettingsOfChoice(choice));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "comm/PortListing.h"
 #include "services/CConfigurationController.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -33,8 +35,13 @@ int FirstMissingChoice(const ConnectionChoice& choice);
 // whose only item means eight (stored as 3).
 CommunicationSettings SettingsOfChoice(const ConnectionChoice& choice);
 
+// The item of the data-bits list that shows `storedDataBits` (data bits minus 5), or -1 for a
+// number of bits the list does not offer.
+int DataBitsItem(std::int32_t storedDataBits);
+
 // The connection parameters dialog: the serial port and its line settings, and the time-out of
-// the Modbus requests.
+// the Modbus requests. The port is picked from the machine's ports or typed, as a link or a
+// pseudo-terminal is.
 class TFormConnectionParameters : public QDialog {
     Q_OBJECT
 
@@ -45,7 +52,9 @@ public:
     void FormShow();
     void ApplyTexts();
     void LoadFromSettings();
-    // Stores what is shown and returns true, or shows what is missing and returns false.
+    // Stores what is shown and returns true, or shows what is missing and returns false. A port
+    // that does not exist now is stored only when the user says so: an adapter may be plugged
+    // in later, but a typing error should not go unnoticed.
     bool StoreSettings();
     ConnectionChoice ShownChoice() const;
 
@@ -68,6 +77,11 @@ public:
 
 private:
     void FormCreate();
+    // The location of the port the user picked or typed.
+    QString ShownPort() const;
+    void PortPicked(int index);
     void ButtonOkClick();
     void ButtonCancelClick();
+
+    std::vector<SerialPortEntry> ports_;
 };

@@ -70,6 +70,7 @@ TFormMain::TFormMain(QWidget* parent)
 
     CConfigurationController::LoadSettings();
     CTranslationController::LoadLanguages();
+    CTranslationController::UseToolkitTranslations();
     CDescriptionsController::BuildDescriptionCatalogue(ProgramFolder() +
                                                        QStringLiteral("/descriptors"));
     CLogController::SetLogSink([this](const QString& line) { DispatchLogLine(line); });
@@ -394,6 +395,7 @@ void TFormMain::FeaturesBarButtonBatchClick() {
 void TFormMain::FeaturesBarButtonOptionsClick() {
     TFormOptions options(this);
     PromptService::ShowModal(options);
+    CTranslationController::UseToolkitTranslations();
     ApplyScreenTexts();
 }
 

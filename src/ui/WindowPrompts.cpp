@@ -1,6 +1,7 @@
 #include "ui/WindowPrompts.h"
 
 #include "ui/PromptService.h"
+#include "ui/SavedConfigurationChoice.h"
 
 PromptPort WindowPrompts() {
     PromptPort prompts;
@@ -25,7 +26,7 @@ PromptPort WindowPrompts() {
                                              : PromptService::MessageIcon::Information);
     };
     prompts.ChooseConfigurationFile = [] {
-        return PromptService::ChooseSaveFile({}, {}, QStringLiteral("(*.cfg *.CFG)"),
+        return PromptService::ChooseSaveFile({}, {}, ConfigurationFileFilter(),
                                              QStringLiteral("cfg"));
     };
     return prompts;

@@ -477,6 +477,25 @@ TEST_P(PasswordTest, ReadDevicePasswordAsksTheConfiguredAddress) {
     EXPECT_EQ(ReadDevicePassword(), 0);
 }
 
+// The log is read over shoulders and sent to support: neither the password authenticated with
+// nor the new one may appear in it, whichever way the protection registers are read or written.
+TEST_P(PasswordTest, TheLogMasksThePasswords) {
+    ScriptedPeer peer(
+        [](const QByteArray& r, int) { return ScriptedPeer::RegisterReply(r, 4862); });
+    UseLine(peer.PortPath(), GetParam());
+    CConfigurationController::SetPassword(QStringLiteral("4862"));
+    LogRecorder log;
+    EXPECT_EQ(ReadRegisters(Registers({"HR_PASS", "HR_PASC"})), ResultDone);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC", "HR_PASS"}), {1111, 2222}), ResultDone);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {99999}), ResultWriteFailed);
+    const QString text = log.Lines().join(QLatin1Char('\n'));
+    for (const char* password : {"4862", "1111", "2222", "99999"}) {
+        EXPECT_FALSE(text.contains(QString::fromLatin1(password))) << password << "\n"
+                                                                   << text.toStdString();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("****")), 1 + 2 * 2 + 1) << text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Addresses, PasswordTest, ::testing::Values(1, 5, 247));
 
 TEST(CommandCodesTest, FirstModbusEntryGivesTheCommands) {

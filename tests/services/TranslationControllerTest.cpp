@@ -249,3 +249,18 @@ TEST_F(LookupTest, NumbersAndLanguagesWithoutTextGiveEmptyText) {
 }
 
 } // namespace
+
+namespace {
+
+// Qt's translation files are named after the locale of each program language.
+TEST(ToolkitTranslations, OneLocalePerLanguage) {
+    const QStringList locales{QStringLiteral("pt_BR"), QStringLiteral("en"), QStringLiteral("es"),
+                              QStringLiteral("de")};
+    for (int language = 0; language < 4; ++language) {
+        EXPECT_EQ(CTranslationController::ToolkitLocale(language), locales[language]);
+    }
+    EXPECT_TRUE(CTranslationController::ToolkitLocale(-1).isEmpty());
+    EXPECT_TRUE(CTranslationController::ToolkitLocale(4).isEmpty());
+}
+
+} // namespace

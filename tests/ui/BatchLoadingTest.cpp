@@ -6,7 +6,9 @@
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "ui/SavedConfigurationChoice.h"
 #include "ui/TFormMain.h"
+#include "ui/WindowPrompts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -96,6 +98,7 @@ TEST_P(BatchLoading, ChecksTheFileAgainstTheDevice) {
         } else {
             EXPECT_EQ(prompt.Kind, PromptService::PromptKind::OpenFile);
             EXPECT_EQ(prompt.DefaultSuffix, QStringLiteral("cfg"));
+            EXPECT_EQ(prompt.Filter, ConfigurationFileFilter());
         }
     }
     const std::vector<std::int32_t> expected = [&row]() -> std::vector<std::int32_t> {
@@ -137,5 +140,32 @@ INSTANTIATE_TEST_SUITE_P(
                     BatchRow{"FileDialogCancelled", "COM3", kSameDevice, {Refused}, false},
                     BatchRow{"NoPortChosen", "", kSameDevice, {Accepted}, false}),
     [](const testing::TestParamInfo<BatchRow>& shown) { return std::string(shown.param.Name); });
+
+// Both configuration file dialogs offer configuration files first, by name in the program's
+// language, and every file after them.
+class ConfigurationFilter : public testing::TestWithParam<int> {};
+
+TEST_P(ConfigurationFilter, NamesConfigurationsThenAllFiles) {
+    CTranslationController::LoadLanguages();
+    CConfigurationController::SetLanguage(GetParam());
+    const auto text = [](int number) {
+        return CTranslationController::GetTextInLanguage(number, GetParam());
+    };
+    const QString filter = ConfigurationFileFilter();
+    EXPECT_EQ(filter.split(QStringLiteral(";;")),
+              (QStringList{text(354) + QStringLiteral(" (*.cfg *.CFG)"),
+                           text(355) + QStringLiteral(" (*)")}));
+    EXPECT_FALSE(text(354).isEmpty());
+    EXPECT_FALSE(text(355).isEmpty());
+
+    PromptScript script;
+    script.Answer(PromptService::Refused);
+    EXPECT_TRUE(WindowPrompts().ChooseConfigurationFile().isEmpty());
+    ASSERT_EQ(script.Asked().size(), 1u);
+    EXPECT_EQ(script.Asked().front().Kind, PromptService::PromptKind::SaveFile);
+    EXPECT_EQ(script.Asked().front().Filter, filter);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ConfigurationFilter, testing::Range(0, 4));
 
 } // namespace

@@ -2,6 +2,16 @@
 #include "logic/ConfirmationPrompt.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "services/ProgramIdentity.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +118,105 @@ TEST_F(PromptServiceTest, ConfirmIsTrueUnlessRefused) {
     EXPECT_EQ(script.Asked()[0].Buttons, MessageButtons::YesNo);
     EXPECT_EQ(script.Asked()[0].Icon, MessageIcon::Warning);
     EXPECT_EQ(script.Asked()[1].Buttons, MessageButtons::OkCancel);
+}
+
+// A box opens over the window the user works in and is centred on it, also where no window is
+// active (no window manager, or the user in another program).
+TEST_F(PromptServiceTest, BoxesBelongToTheWindowOnTop) {
+    QMainWindow main;
+    main.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(ParentWindow(), &main) << "nothing active: the visible window";
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    EXPECT_EQ(ParentWindow(), &main);
+    QDialog dialog(&main);
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_EQ(ParentWindow(), &dialog) << "the modal window on top";
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(Prompt{});
+    EXPECT_EQ(box->parentWidget(), &dialog);
+}
+
+QStringList ButtonTexts(const QMessageBox& box) {
+    QStringList texts;
+    for (QAbstractButton* button : box.buttons()) {
+        texts << QStringLiteral("%1:%2").arg(box.buttonRole(button)).arg(button->text());
+    }
+    return texts;
+}
+
+// Boxes without a caption carry the program's name; their buttons speak the program's language,
+// or the one the prompt asks for.
+TEST_F(PromptServiceTest, MessageBoxesTakeTheirTextsFromThePrompt) {
+    CConfigurationController::SetLanguage(2);
+    Prompt prompt;
+    prompt.Text = QStringLiteral("Go on?");
+    prompt.Buttons = MessageButtons::YesNo;
+    prompt.Icon = MessageIcon::Warning;
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(prompt);
+    EXPECT_EQ(box->windowTitle(), ProgramName());
+    EXPECT_EQ(box->text(), prompt.Text);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    const auto spanish = [](int number) {
+        return CTranslationController::GetTextInLanguage(number, 2);
+    };
+    const QString accept = QString::number(QMessageBox::AcceptRole) + QLatin1Char(':');
+    const QString reject = QString::number(QMessageBox::RejectRole) + QLatin1Char(':');
+    EXPECT_EQ(ButtonTexts(*box), (QStringList{accept + spanish(21), reject + spanish(19)}));
+    EXPECT_EQ(box->defaultButton()->text(), spanish(21));
+
+    prompt.Caption = QStringLiteral("error.");
+    prompt.Buttons = MessageButtons::Ok;
+    prompt.ButtonLanguage = 1;
+    const std::unique_ptr<QMessageBox> english = MakeMessageBox(prompt);
+    EXPECT_EQ(english->windowTitle(), QStringLiteral("error."));
+    EXPECT_EQ(ButtonTexts(*english), QStringList{accept + QStringLiteral("OK")});
+    EXPECT_EQ(english->escapeButton(), english->defaultButton()) << "Escape closes it as OK";
+}
+
+// Qt's own texts (the standard buttons, the file dialogs) follow the program's language and
+// change with it, in windows already open too.
+TEST_F(PromptServiceTest, QtsOwnTextsSpeakTheProgramsLanguage) {
+    const auto english = qScopeGuard([] {
+        CConfigurationController::SetLanguage(1);
+        CTranslationController::UseToolkitTranslations();
+    });
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    auto* filesButtons = files.findChild<QDialogButtonBox*>();
+    ASSERT_NE(filesButtons, nullptr);
+    struct Row {
+        int Language;
+        const char* Cancel;
+        const char* Close;
+        const char* Save;
+    };
+    for (const Row& row : std::vector<Row>{{0, "Cancelar", "Fechar", "Salvar"},
+                                           {2, "Cancelar", "Cerrar", "Guardar"},
+                                           {3, "Abbrechen", "Schließen", "Speichern"},
+                                           {1, "Cancel", "Close", "Save"}}) {
+        CConfigurationController::SetLanguage(row.Language);
+        EXPECT_TRUE(CTranslationController::UseToolkitTranslations()) << row.Language;
+        // Open windows hear of it through a posted event, as the event loop delivers it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+                  QString::fromUtf8(row.Cancel));
+        EXPECT_EQ(box.button(QDialogButtonBox::Close)->text().remove(QLatin1Char('&')),
+                  QString::fromUtf8(row.Close));
+        EXPECT_EQ(filesButtons->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
+                  QString::fromUtf8(row.Save));
+    }
+    // A language number from a hand-edited settings file leaves Qt in English.
+    CConfigurationController::SetLanguage(3);
+    ASSERT_TRUE(CTranslationController::UseToolkitTranslations());
+    CConfigurationController::SetLanguage(9);
+    EXPECT_FALSE(CTranslationController::UseToolkitTranslations());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Cancel"));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "PromptScript.h"
+#include "services/ProgramIdentity.h"
 #include "ui/ErrorDisplay.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,13 @@ TEST(EscapedErrors, AGuardedHandlerShowsItsErrorAndReturns) {
     // An error leaving the guard would end this test with an exception.
     Guarded([] { throw std::runtime_error("the handler failed"); })();
     ExpectErrorShown(script);
+}
+
+// Every title reads the program's name, those of boxes without a caption included; the short
+// name stays the desktop's key to the program.
+TEST(ProgramNames, OneDisplayNameForEveryWindow) {
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), ProgramName());
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("pandrel"));
 }
 
 } // namespace

@@ -316,6 +316,9 @@ TEST_F(FirmwareForm, SuccessLogsEveryStepAndCloses) {
     EXPECT_EQ(outcome.Text, kSuccessMessage);
     EXPECT_EQ(outcome.Buttons, MessageButtons::Ok);
     EXPECT_EQ(outcome.Icon, MessageIcon::None);
+    // The window is English only; so are its boxes' buttons, whatever the program's language.
+    EXPECT_EQ(warning.ButtonLanguage, 1);
+    EXPECT_EQ(outcome.ButtonLanguage, 1);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
@@ -396,6 +399,7 @@ TEST_P(FailingStep, LogsItsLineAndEndsAsItShould) {
     EXPECT_EQ(shown.Caption, QStringLiteral("error."));
     EXPECT_EQ(shown.Text, row.message);
     EXPECT_EQ(shown.Icon, MessageIcon::None);
+    EXPECT_EQ(shown.ButtonLanguage, 1);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(form.prbProgresso->value(), 100);

@@ -97,26 +97,28 @@ TEST_F(ConnectionDialog, ShowsTheSettingsAndLeavesListsEmptyForIndexesTheyLack) 
     TFormConnectionParameters dialog;
     EXPECT_EQ(dialog.ComboPort->currentText(), Port());
     EXPECT_EQ(dialog.ComboSecondBits->currentText(), QStringLiteral("115200"));
-    EXPECT_EQ(dialog.ComboDataBits->currentIndex(), -1);
+    EXPECT_EQ(dialog.ComboDataBits->currentText(), QStringLiteral("8")) << "stored as 8 - 5";
     EXPECT_EQ(dialog.ComboParity->currentText(), GetText(32));
     EXPECT_EQ(dialog.ComboStopBits->currentIndex(), -1);
     EXPECT_EQ(dialog.EditTimeout->text(), QStringLiteral("300"));
 }
 
-// The defaults leave data bits and stop bits unchosen: OK names each until it is chosen, and
-// the accepted dialog stores eight data bits as 3, one stop bit, and address 1.
+// The defaults leave the stop bits unchosen (two, which the list does not offer): OK names them
+// until they are chosen, and the accepted dialog stores eight data bits as 3, one stop bit, and
+// address 1.
 TEST_F(ConnectionDialog, OkNamesWhatIsMissingUntilTheChoiceIsComplete) {
     TFormConnectionParameters dialog;
     dialog.show();
     PromptScript script;
     script.Answer(Accepted).Answer(Accepted);
     dialog.ButtonOk->click();
-    dialog.ComboDataBits->setCurrentIndex(0);
+    dialog.ComboDataBits->setCurrentIndex(-1);
     dialog.ButtonOk->click();
+    dialog.ComboDataBits->setCurrentIndex(0);
     ASSERT_EQ(script.Asked().size(), 2u);
-    EXPECT_EQ(script.Asked()[0].Text, GetText(74));
-    EXPECT_EQ(script.Asked()[1].Text, GetText(76));
-    EXPECT_EQ(script.Asked()[1].Icon, MessageIcon::Warning);
+    EXPECT_EQ(script.Asked()[0].Text, GetText(76));
+    EXPECT_EQ(script.Asked()[0].Icon, MessageIcon::Warning);
+    EXPECT_EQ(script.Asked()[1].Text, GetText(74));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(CConfigurationController::GetCommunicationSettings().StopBits, 1) << "not stored";
 
@@ -198,6 +200,106 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    78}),
     [](const testing::TestParamInfo<RefusalRow>& row) { return std::string(row.param.name); });
+
+// Eight data bits are stored as 3; an accepted dialog opens again as it was left, so that OK
+// stores it again unchanged, without asking for anything.
+TEST_F(ConnectionDialog, ReopensAsItWasAccepted) {
+    {
+        TFormConnectionParameters dialog;
+        dialog.show();
+        dialog.ComboStopBits->setCurrentIndex(0);
+        dialog.ButtonOk->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    const CommunicationSettings accepted = CConfigurationController::GetCommunicationSettings();
+    EXPECT_EQ(accepted.DataBits, 3);
+    TFormConnectionParameters again;
+    again.show();
+    EXPECT_EQ(again.ComboDataBits->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(again.ComboStopBits->currentText(), QStringLiteral("1"));
+    again.ButtonOk->click();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(CConfigurationController::GetCommunicationSettings(), accepted);
+}
+
+TEST(DataBitsList, ShowsEightBitsOnly) {
+    EXPECT_EQ(DataBitsItem(3), 0);
+    for (const int stored : {-1, 0, 2, 4, 8}) {
+        EXPECT_EQ(DataBitsItem(stored), -1) << stored;
+    }
+}
+
+// The port field takes a typed name: a pseudo-terminal, a link, a name of /dev/serial/by-id.
+// One that exists is stored as typed; one that does not is stored only when the user says so.
+TEST_F(ConnectionDialog, TypedPortsAreStoredAndMissingOnesAskFirst) {
+    struct Row {
+        const char* Name;
+        QString Typed;
+        bool Exists;
+        int Answer; // to the question about a missing port
+    };
+    const QString missing = QStringLiteral("/dev/serial/by-id/usb-Trevik_Converter_42-if00");
+    for (const Row& row : std::vector<Row>{{"existing", Port(), true, Accepted},
+                                           {"missing, kept", missing, false, Accepted},
+                                           {"missing, corrected", missing, false, Refused}}) {
+        CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+        settings.Port = QStringLiteral("COM3");
+        settings.StopBits = 0;
+        CConfigurationController::SetCommunicationSettings(settings);
+        TFormConnectionParameters dialog;
+        dialog.show();
+        dialog.ComboPort->setEditText(QStringLiteral("  ") + row.Typed + QStringLiteral(" "));
+        PromptScript script;
+        if (!row.Exists) {
+            script.Answer(row.Answer);
+        }
+        dialog.ButtonOk->click();
+        const bool stored = row.Exists || row.Answer == Accepted;
+        EXPECT_EQ(CConfigurationController::GetCommunicationSettings().Port,
+                  stored ? row.Typed : QStringLiteral("COM3"))
+            << row.Name;
+        EXPECT_EQ(dialog.isVisible(), !stored) << row.Name;
+        if (!row.Exists) {
+            ASSERT_EQ(script.Asked().size(), 1u) << row.Name;
+            const Prompt& asked = script.Asked().front();
+            EXPECT_EQ(asked.Buttons, MessageButtons::YesNo);
+            EXPECT_EQ(asked.Icon, MessageIcon::Warning);
+            EXPECT_EQ(asked.Text, GetText(353).replace(QStringLiteral("[PORT]"), missing));
+            EXPECT_TRUE(asked.Text.contains(missing)) << asked.Text.toStdString();
+        }
+    }
+}
+
+// A stored port that is gone (the adapter unplugged) stays in the field: OK must not replace it
+// with another port without the user seeing it.
+TEST_F(ConnectionDialog, AStoredPortThatIsGoneIsStillShown) {
+    CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+    settings.Port = QStringLiteral("/dev/serial/by-id/usb-Gone-if00-port0");
+    CConfigurationController::SetCommunicationSettings(settings);
+    TFormConnectionParameters dialog;
+    EXPECT_EQ(dialog.ComboPort->currentText(), settings.Port);
+    EXPECT_EQ(dialog.ComboPort->currentIndex(), -1);
+}
+
+// The list explains each port; picking one puts its name, not the explanation, in the field.
+TEST_F(ConnectionDialog, PickingAListedPortShowsItsName) {
+    TFormConnectionParameters dialog;
+    dialog.show();
+    const int item = dialog.ComboPort->findData(Port());
+    ASSERT_GE(item, 0);
+    dialog.ComboPort->addItem(QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART (FTDI)"),
+                              QStringLiteral("/dev/ttyUSB0"));
+    const int usb = dialog.ComboPort->count() - 1;
+    dialog.ComboPort->setEditText(QString());
+    emit dialog.ComboPort->activated(usb);
+    EXPECT_EQ(dialog.ComboPort->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(dialog.ShownChoice().Port, QStringLiteral("/dev/ttyUSB0"));
+    // A label that reaches the field some other way still stands for its port.
+    dialog.ComboPort->setEditText(dialog.ComboPort->itemText(usb));
+    EXPECT_EQ(dialog.ShownChoice().Port, QStringLiteral("/dev/ttyUSB0"));
+    emit dialog.ComboPort->activated(item);
+    EXPECT_EQ(dialog.ComboPort->currentText(), Port());
+}
 
 TEST_F(ConnectionDialog, CancelStoresNothing) {
     const CommunicationSettings before = CConfigurationController::GetCommunicationSettings();
