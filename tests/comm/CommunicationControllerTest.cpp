@@ -485,9 +485,10 @@ TEST_P(PasswordTest, TheLogMasksThePasswords) {
     UseLine(peer.PortPath(), GetParam());
     CConfigurationController::SetPassword(QStringLiteral("4862"));
     LogRecorder log;
-    EXPECT_EQ(ReadRegisters(Registers({"HR_PASS", "HR_PASC"})), ResultDone);
-    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC", "HR_PASS"}), {1111, 2222}), ResultDone);
-    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {99999}), ResultWriteFailed);
+    EXPECT_EQ(ReadRegisters(Registers({"HR_PASS", "HR_PASC"})), ControllerResult::Done);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC", "HR_PASS"}), {1111, 2222}),
+              ControllerResult::Done);
+    EXPECT_EQ(WriteRegisters(Registers({"HR_PASC"}), {99999}), ControllerResult::WriteFailed);
     const QString text = log.Lines().join(QLatin1Char('\n'));
     for (const char* password : {"4862", "1111", "2222", "99999"}) {
         EXPECT_FALSE(text.contains(QString::fromLatin1(password))) << password << "\n"
