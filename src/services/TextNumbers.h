@@ -157,4 +157,24 @@ inline constexpr std::int32_t PortNameTooLong = 351;   // "Port name longer than
 // Main window.
 inline constexpr std::int32_t NoPortChosen = 115; // "No serial port has been chosen..."
 
+// Commissioning report of a batch series: the HTML page, the question when it cannot be written,
+// a device's failure and the log line after each device.
+inline constexpr std::int32_t ReportTitle = 353;             // "Commissioning report"
+inline constexpr std::int32_t ReportConfigurationFile = 354; // "Configuration file: "
+inline constexpr std::int32_t ReportTime = 355;              // "Time"
+inline constexpr std::int32_t ReportAddress = 356;           // "Address"
+inline constexpr std::int32_t ReportDevice = 357;            // "Device"
+inline constexpr std::int32_t ReportVersion = 358;           // "Version"
+inline constexpr std::int32_t ReportIdentification = 359;    // "Identification"
+inline constexpr std::int32_t ReportSerialNumber = 360;      // "Serial number"
+inline constexpr std::int32_t ReportValues = 361;            // "Values"
+inline constexpr std::int32_t ReportResult = 362;            // "Result"
+inline constexpr std::int32_t ReportHeld = 363;              // "All values held"
+inline constexpr std::int32_t ReportNotHeld = 364;           // "Not held: "
+inline constexpr std::int32_t ReportFailed = 365;            // "Failed: "
+inline constexpr std::int32_t ReportValuesHeld = 366;        // "[HELD] of [TOTAL] held"
+inline constexpr std::int32_t ReportUnwritable = 367;        // "The commissioning report [FILE]..."
+inline constexpr std::int32_t ReportAnotherDevice = 368;     // "Another device answered..."
+inline constexpr std::int32_t ReportLineWritten = 369;       // "Device recorded in the..."
+
 } // namespace TextNumber
