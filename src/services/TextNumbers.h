@@ -174,7 +174,8 @@ inline constexpr std::int32_t ReportNotHeld = 364;           // "Not held: "
 inline constexpr std::int32_t ReportFailed = 365;            // "Failed: "
 inline constexpr std::int32_t ReportValuesHeld = 366;        // "[HELD] of [TOTAL] held"
 inline constexpr std::int32_t ReportUnwritable = 367;        // "The commissioning report [FILE]..."
-inline constexpr std::int32_t ReportAnotherDevice = 368;     // "Another device answered..."
-inline constexpr std::int32_t ReportLineWritten = 369;       // "Device recorded in the..."
+inline constexpr std::int32_t ReportGoOnWithout = 368;       // "Write the devices without a..."
+inline constexpr std::int32_t ReportAnotherDevice = 369;     // "Another device answered..."
+inline constexpr std::int32_t ReportLineWritten = 370;       // "Device recorded in the..."
 
 } // namespace TextNumber
