@@ -3,8 +3,7 @@
 #include "services/CTranslationController.h"
 #include "ui/PromptService.h"
 
-std::optional<ConfigurationFile::SavedConfiguration>
-ChooseSavedConfiguration(const DeviceIdentification& device) {
+std::optional<ChosenConfiguration> ChooseSavedConfiguration(const DeviceIdentification& device) {
     using CTranslationController::GetText;
     const QString path = PromptService::ChooseOpenFile({}, {}, {}, QStringLiteral("cfg"));
     if (path.isEmpty()) {
@@ -26,5 +25,5 @@ ChooseSavedConfiguration(const DeviceIdentification& device) {
     default:
         break;
     }
-    return std::move(loaded.Configuration);
+    return ChosenConfiguration{path, std::move(loaded.Configuration)};
 }
