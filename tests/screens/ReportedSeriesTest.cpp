@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -173,15 +174,10 @@ TEST_F(ReportedSeries, EachDeviceIsRecordedAndASeriesStartedAgainContinues) {
 
 TEST_F(ReportedSeries, ARefusedValueIsRecordedAsTheDevicesFailure) {
     BatchConfiguration configuration = Saved();
-    const qsizetype filter =
-        configuration.Registers.size() > 0
-            ? std::find_if(configuration.Registers.begin(), configuration.Registers.end(),
-                           [](const RegisterIdentification& entry) {
-                               return entry.uniqueIdentifier == QLatin1String("HR_FILT");
-                           }) -
-                  configuration.Registers.begin()
-            : -1;
-    configuration.Texts[filter] = QStringLiteral("50.0 s");
+    const auto filter = std::find(configuration.Registers.begin(), configuration.Registers.end(),
+                                  RegisterIdentification{QStringLiteral("HR_FILT")});
+    ASSERT_NE(filter, configuration.Registers.end());
+    configuration.Texts[filter - configuration.Registers.begin()] = QStringLiteral("50.0 s");
     Answers answers;
     answers.Addresses = {QStringLiteral("7")};
     answers.Confirmations = {false};
