@@ -72,6 +72,10 @@ QString Escaped(const QString& text) {
 QString ValuesCell(const Line& line) {
     const RegisterValues written = SplitValues(line[Written]);
     const RegisterValues read = SplitValues(line[ReadBack]);
+    if (written.empty()) {
+        // Nothing of the configuration reached the device; the result says why.
+        return QStringLiteral("\u2014");
+    }
     int held = 0;
     QStringList differing;
     for (std::size_t i = 0; i < written.size(); ++i) {
@@ -128,7 +132,7 @@ constexpr char kStyle[] =
     "h1{font-size:1.4em;margin:0 0 .3em}"
     "table{border-collapse:collapse;width:100%;font-size:.9em}"
     "th,td{border:1px solid #aaa;padding:3px 6px;text-align:left;vertical-align:top}"
-    "th{background:#e8e8e8}small{color:#555}"
+    "th{background:#e8e8e8}small{color:#555}td:nth-child(2){white-space:nowrap}"
     ".held{color:#075e07}.not-held{color:#9a5a00;font-weight:bold}"
     ".failed{color:#b00000;font-weight:bold}"
     "@media print{body{margin:0}}";

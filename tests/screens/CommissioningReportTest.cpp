@@ -203,11 +203,15 @@ TEST_F(ReportFiles, ThePageIsInTheUsersLanguageAndShowsEachVerdict) {
     Line notHeld = MakeLine(QStringLiteral("3"), QString::fromLatin1(VerdictNotHeld),
                             QStringLiteral("HR_SPA1"));
     notHeld[ReadBack] = QStringLiteral("HR_FILT=25 HR_SPA1=2200");
-    const QString html =
-        RenderHtml(QStringLiteral("a<b>.cfg"),
-                   {MakeLine(QStringLiteral("2")), notHeld,
-                    MakeLine(QStringLiteral("4"), QString::fromLatin1(VerdictFailed),
-                             QStringLiteral("<port> closed"))});
+    const QString html = RenderHtml(QStringLiteral("a<b>.cfg"),
+                                    {MakeLine(QStringLiteral("2")), notHeld, [] {
+                                         Line refused = MakeLine(QStringLiteral("4"),
+                                                                 QString::fromLatin1(VerdictFailed),
+                                                                 QStringLiteral("<port> closed"));
+                                         refused[Written].clear();
+                                         refused[ReadBack].clear();
+                                         return refused;
+                                     }()});
     for (const std::int32_t number : {TextNumber::ReportTitle, TextNumber::ReportTime,
                                       TextNumber::ReportSerialNumber, TextNumber::ReportHeld}) {
         EXPECT_TRUE(html.contains(GetText(number).toHtmlEscaped())) << number;
@@ -215,6 +219,7 @@ TEST_F(ReportFiles, ThePageIsInTheUsersLanguageAndShowsEachVerdict) {
     EXPECT_TRUE(html.contains(QStringLiteral("Inbetriebnahmeprotokoll")));
     EXPECT_TRUE(html.contains(QStringLiteral("2 von 2 übernommen")));
     EXPECT_TRUE(html.contains(QStringLiteral("1 von 2 übernommen")));
+    EXPECT_FALSE(html.contains(QStringLiteral("0 von 0"))) << "nothing written, nothing counted";
     EXPECT_TRUE(html.contains(QStringLiteral("HR_SPA1: 2500 \u2192 2200")));
     EXPECT_TRUE(html.contains(QStringLiteral("class=\"not-held\">Nicht übernommen: HR_SPA1")));
     EXPECT_TRUE(
