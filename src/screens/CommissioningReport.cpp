@@ -120,11 +120,11 @@ QString Row(int number, const Line& line) {
     const QString identification =
         QStringList{line[DeviceIdentifier], line[HardwareVersion], line[FirmwareVersion]}.join(
             QStringLiteral(" / "));
-    return QStringLiteral("<tr>") + Cell(QString::number(number)) + Cell(Escaped(time.left(19))) +
-           Cell(Escaped(line[Address])) + Cell(Escaped(line[Product])) +
-           Cell(Escaped(line[Version])) + Cell(Escaped(identification)) +
-           Cell(Escaped(line[SerialNumber])) + Cell(ValuesCell(line)) + VerdictCell(line) +
-           QStringLiteral("</tr>\n");
+    return QStringLiteral("<tr>") + Cell(QString::number(number)) +
+           Cell(Escaped(time.left(19)), QStringLiteral("time")) + Cell(Escaped(line[Address])) +
+           Cell(Escaped(line[Product])) + Cell(Escaped(line[Version])) +
+           Cell(Escaped(identification)) + Cell(Escaped(line[SerialNumber])) +
+           Cell(ValuesCell(line)) + VerdictCell(line) + QStringLiteral("</tr>\n");
 }
 
 constexpr char kStyle[] =
@@ -132,7 +132,7 @@ constexpr char kStyle[] =
     "h1{font-size:1.4em;margin:0 0 .3em}"
     "table{border-collapse:collapse;width:100%;font-size:.9em}"
     "th,td{border:1px solid #aaa;padding:3px 6px;text-align:left;vertical-align:top}"
-    "th{background:#e8e8e8}small{color:#555}td:nth-child(2){white-space:nowrap}"
+    "th{background:#e8e8e8}small{color:#555}.time{white-space:nowrap}"
     ".held{color:#075e07}.not-held{color:#9a5a00;font-weight:bold}"
     ".failed{color:#b00000;font-weight:bold}"
     "@media print{body{margin:0}}";
