@@ -1,6 +1,7 @@
 #include "screens/BatchApply.h"
 
 #include "comm/CCommunicationController.h"
+#include "comm/ModbusFrames.h"
 #include "screens/BatchWriting.h"
 #include "services/TextNumbers.h"
 
@@ -35,6 +36,11 @@ ApplyResult ApplyConfiguration(const ApplyRequest& request, const WorkflowHooks&
     } else {
         result.ConfigurationResult = Write(hooks, plan.Registers, plan.Values);
         ReportResult(hooks, result.ConfigurationResult);
+        if (request.ReadBack &&
+            result.ConfigurationResult == ControllerResult::Done) {
+            result.ReadBack = DuringTransfer(
+                hooks, [&plan] { return ReadBackWritten(plan.Registers, plan.Values); });
+        }
     }
     if (request.NewAddress) {
         const BatchWriting::BatchValues address =
@@ -63,13 +69,14 @@ ApplyResult WritePendingBatchEdits(const PendingBatchEdits& request, const Workf
         result.Outcome = ApplyOutcome::Declined;
         return result;
     }
-    return ApplyConfiguration({configuration, false, {}, std::nullopt}, hooks);
+    return ApplyConfiguration({configuration, false, {}, std::nullopt, false}, hooks);
 }
 
 BatchSeriesResult WriteBatchSeries(const BatchConfiguration& configuration,
-                                   const WorkflowHooks& hooks) {
+                                   const WorkflowHooks& hooks, const SeriesRecording& recording) {
     BatchSeriesResult result;
-    int proposed = 0;
+    // Past the highest address there is none to propose; the first is as good as any.
+    int proposed = recording.LastAddress.value_or(0) % ModbusFrames::kHighestSlaveAddress;
     for (;;) {
         const std::optional<QString> answer =
             AskedText(hooks.Prompts, kNewAddress, QString::number(proposed + 1));
@@ -83,12 +90,19 @@ BatchSeriesResult WriteBatchSeries(const BatchConfiguration& configuration,
             return result;
         }
         proposed = *address;
-        if (ApplyConfiguration({configuration, true, {}, address}, hooks).Outcome ==
-            ApplyOutcome::PasswordGivenUp) {
+        Notify(recording.DeviceConnected);
+        const bool readBack = static_cast<bool>(recording.DeviceWritten);
+        const ApplyResult applied =
+            ApplyConfiguration({configuration, true, {}, address, readBack}, hooks);
+        if (applied.Outcome == ApplyOutcome::PasswordGivenUp) {
             result.Outcome = BatchSeriesOutcome::PasswordGivenUp;
             return result;
         }
-        ++result.Devices;
+        result.Devices.push_back({*address, applied});
+        if (recording.DeviceWritten && !recording.DeviceWritten(result.Devices.back())) {
+            result.Outcome = BatchSeriesOutcome::NotRecorded;
+            return result;
+        }
         if (!Confirmed(hooks.Prompts, kNextDevice)) {
             result.Outcome = BatchSeriesOutcome::Stopped;
             return result;

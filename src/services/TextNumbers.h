@@ -162,4 +162,25 @@ inline constexpr std::int32_t PortMissing = 353;    // "The port "[PORT]" does n
 inline constexpr std::int32_t Configurations = 354; // "Configurations": the .cfg file filter
 inline constexpr std::int32_t AllFiles = 355;       // "All files": the filter of every file
 
+// Commissioning report of a batch series: the HTML page, the question when it cannot be written,
+// a device's failure and the log line after each device.
+inline constexpr std::int32_t ReportTitle = 356;             // "Commissioning report"
+inline constexpr std::int32_t ReportConfigurationFile = 357; // "Configuration file: "
+inline constexpr std::int32_t ReportTime = 358;              // "Time"
+inline constexpr std::int32_t ReportAddress = 359;           // "Address"
+inline constexpr std::int32_t ReportDevice = 360;            // "Device"
+inline constexpr std::int32_t ReportVersion = 361;           // "Version"
+inline constexpr std::int32_t ReportIdentification = 362;    // "Identifier / hardware / firmware"
+inline constexpr std::int32_t ReportSerialNumber = 363;      // "Serial number"
+inline constexpr std::int32_t ReportValues = 364;            // "Values"
+inline constexpr std::int32_t ReportResult = 365;            // "Result"
+inline constexpr std::int32_t ReportHeld = 366;              // "All values held"
+inline constexpr std::int32_t ReportNotHeld = 367;           // "Not held: "
+inline constexpr std::int32_t ReportFailed = 368;            // "Failed: "
+inline constexpr std::int32_t ReportValuesHeld = 369;        // "[HELD] of [TOTAL] held"
+inline constexpr std::int32_t ReportUnwritable = 370;        // "The commissioning report [FILE]..."
+inline constexpr std::int32_t ReportGoOnWithout = 371;       // "Write the devices without a..."
+inline constexpr std::int32_t ReportAnotherDevice = 372;     // "Another device answered..."
+inline constexpr std::int32_t ReportLineWritten = 373;       // "Device recorded in the..."
+
 } // namespace TextNumber

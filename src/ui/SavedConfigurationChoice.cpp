@@ -12,8 +12,7 @@ QString ConfigurationFileFilter() {
            GetText(TextNumber::AllFiles) + QStringLiteral(" (*)");
 }
 
-std::optional<ConfigurationFile::SavedConfiguration>
-ChooseSavedConfiguration(const DeviceIdentification& device) {
+std::optional<ChosenConfiguration> ChooseSavedConfiguration(const DeviceIdentification& device) {
     using CTranslationController::GetText;
     const QString path =
         PromptService::ChooseOpenFile({}, {}, ConfigurationFileFilter(), QStringLiteral("cfg"));
@@ -36,5 +35,5 @@ ChooseSavedConfiguration(const DeviceIdentification& device) {
     default:
         break;
     }
-    return std::move(loaded.Configuration);
+    return ChosenConfiguration{path, std::move(loaded.Configuration)};
 }

@@ -164,7 +164,7 @@ void TFormMain::RebuildConfiguration() {
     setEnabled(true);
 }
 
-std::optional<ConfigurationFile::SavedConfiguration> TFormMain::LoadBatchConfiguration() {
+std::optional<ChosenConfiguration> TFormMain::LoadBatchConfiguration() {
     LeaveScreen();
     if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
         PromptService::ShowMessage(CTranslationController::GetText(TextNumber::NoPortChosen),
@@ -176,14 +176,15 @@ std::optional<ConfigurationFile::SavedConfiguration> TFormMain::LoadBatchConfigu
 }
 
 void TFormMain::ShowBatch() {
-    const std::optional<ConfigurationFile::SavedConfiguration> loaded = LoadBatchConfiguration();
+    const std::optional<ChosenConfiguration> loaded = LoadBatchConfiguration();
     if (!loaded) {
         return;
     }
     auto* batch = new TFrameBatch;
     Install(batch);
     UseSizeableWindow();
-    batch->SetConfiguration(loaded->Registers, loaded->Values);
+    batch->SetConfiguration(loaded->Configuration.Registers, loaded->Configuration.Values,
+                            loaded->Path);
     UpdateFeatureButtons();
     ApplyScreenTexts();
 }

@@ -2,6 +2,7 @@
 
 #include "screens/ConfigurationFile.h"
 #include "ui/ChosenInterfaceScreen.h"
+#include "ui/SavedConfigurationChoice.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -40,7 +41,7 @@ public:
     // The first steps of the batch screen: leaves the screen shown, then asks for a saved
     // configuration and checks it against the recognised device. Nothing when no port is chosen,
     // the user cancels or the file is refused.
-    std::optional<ConfigurationFile::SavedConfiguration> LoadBatchConfiguration();
+    std::optional<ChosenConfiguration> LoadBatchConfiguration();
     // The batch screen with a saved configuration the user chooses, after the steps above.
     void ShowBatch();
     // The firmware update window for the recognised device, modal; once it has closed and the

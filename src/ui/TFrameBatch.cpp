@@ -2,6 +2,7 @@
 
 #include "logic/RegisterValueCache.h"
 #include "screens/BatchApply.h"
+#include "screens/ReportedSeries.h"
 #include "screens/ScreenLoading.h"
 #include "services/CConfigurationController.h"
 #include "ui/ValueListEditor.h"
@@ -37,12 +38,14 @@ TFrameBatch::TFrameBatch(QWidget* parent)
 }
 
 void TFrameBatch::SetConfiguration(const RegisterIdentificationList& registers,
-                                   const std::vector<std::int64_t>& values) {
+                                   const std::vector<std::int64_t>& values,
+                                   const QString& configurationPath) {
     BatchWriting::StoreValues(registers, values);
     const RegisterIdentificationList related = ScreenLoading::RelatedRegisters(registers);
     const RegisterIdentificationList offered =
         BatchWriting::BatchRegistersOf(CConfigurationController::GetCurrentDevice(), registers);
     configured_ = true;
+    configurationPath_ = configurationPath;
     Registers->ShowScreenRegisters(offered, BatchWriting::MakeBatchRows(offered));
     Registers->ShowRelatedRegisters(related, BatchWriting::MakeBatchRows(related));
 }
@@ -76,7 +79,8 @@ void TFrameBatch::WriteBatch() {
     EditorScreen->CommitEdit();
     // Copied into the request: the list must not change under the series, whatever its dialogs
     // let run.
-    WriteBatchSeries(Configuration(Registers->ScreenRegisters()), ScreenHooks());
+    WriteReportedSeries({Configuration(Registers->ScreenRegisters()), configurationPath_, {}},
+                        ScreenHooks());
 }
 
 void TFrameBatch::HandleBatchPendingEdits() {

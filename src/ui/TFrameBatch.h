@@ -13,7 +13,8 @@ class TValueListEditor;
 // Applies one saved configuration to a series of devices connected one after another: the
 // writable registers of the file with their values, editable, a register's description beside
 // them and the log below. The write button asks each device's new address, writes the
-// configuration and the address, and asks whether another device follows.
+// configuration and the address, records the device in the commissioning report beside the
+// file, and asks whether another device follows.
 //
 // What to offer, read back and write is decided by BatchWriting, and the series and the
 // unwritten edits are written by the workflows of BatchApply; this class moves their results in
@@ -26,8 +27,10 @@ public:
     explicit TFrameBatch(QWidget* parent = nullptr);
 
     // Caches the loaded values and fills both editors from them; nothing is read from the device.
+    // The series' report goes beside `configurationPath`, the file they were loaded from.
     void SetConfiguration(const RegisterIdentificationList& registers,
-                          const std::vector<std::int64_t>& values);
+                          const std::vector<std::int64_t>& values,
+                          const QString& configurationPath);
     // Captions from their text numbers; the rows stay, the log is cleared.
     void ApplyTexts() override;
     // Unwritten edits by the AUTOWRITE setting, then the cached values are forgotten.
@@ -35,7 +38,7 @@ public:
     bool CanWrite() const override { return true; }
     void Write() override { WriteBatch(); }
 
-    // The write button: the series of devices, each with its own address.
+    // The write button: the series of devices, each with its own address and report line.
     void WriteBatch();
     // Unwritten edits, by AUTOWRITE, to the device connected now, without a new address.
     void HandleBatchPendingEdits();
@@ -51,4 +54,5 @@ private:
     BatchConfiguration Configuration(const RegisterIdentificationList& list) const;
 
     bool configured_ = false;
+    QString configurationPath_;
 };

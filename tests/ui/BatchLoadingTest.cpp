@@ -84,12 +84,13 @@ TEST_P(BatchLoading, ChecksTheFileAgainstTheDevice) {
     for (int answer : row.Answers) {
         script.Answer(answer, path);
     }
-    const std::optional<SavedConfiguration> loaded = form_->LoadBatchConfiguration();
+    const std::optional<ChosenConfiguration> loaded = form_->LoadBatchConfiguration();
     ASSERT_EQ(loaded.has_value(), row.Loaded);
     if (loaded) {
-        EXPECT_EQ(Names(loaded->Registers),
+        EXPECT_EQ(loaded->Path, path);
+        EXPECT_EQ(Names(loaded->Configuration.Registers),
                   (QStringList{QStringLiteral("HR_FILT"), QStringLiteral("HR_SPA1")}));
-        EXPECT_EQ(loaded->Values, (std::vector<std::int64_t>{25, -3}));
+        EXPECT_EQ(loaded->Configuration.Values, (std::vector<std::int64_t>{25, -3}));
     }
     std::vector<std::int32_t> messages;
     for (const PromptService::Prompt& prompt : script.Asked()) {

@@ -6,17 +6,22 @@
 #include "SampleDevice.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/ValueRepresentation.h"
+#include "screens/CommissioningReport.h"
 #include "screens/ConfigurationFile.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
+#include "services/TextNumbers.h"
 #include "ui/TFormMain.h"
 #include "ui/TFrameFeatures.h"
 #include "ui/TFrameStart.h"
 #include "ui/ValueListEditor.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -270,6 +275,60 @@ TEST_F(BatchScreen, ThreeDevicesEachMoveToTheirOwnAddressWithTheSavedValues) {
         ExpectAsked(leaving, {});
     }
     EXPECT_EQ(Frames(), frames);
+}
+
+// Each device goes into the commissioning report beside the file as it is done; a series started
+// again continues the report and proposes the address after the last one recorded.
+TEST_F(BatchScreen, RecordsEachDeviceAndContinuesWhereTheReportEnded) {
+    Open();
+    {
+        PromptScript script;
+        script.Answer(Accepted, QStringLiteral("2"))
+            .Answer(Accepted)
+            .Then([](const Prompt& prompt) {
+                return PromptAnswer{Accepted, prompt.Input};
+            })
+            .Answer(Refused);
+        Write();
+        ExpectAsked(script, {AddressDialog(1), NextDeviceQuestion(), AddressDialog(3),
+                             NextDeviceQuestion()});
+    }
+    const CommissioningReport::ReportFile report(path_);
+    ASSERT_EQ(report.Lines().size(), 2u);
+    EXPECT_EQ(report.Lines()[1][CommissioningReport::Address], QStringLiteral("3"));
+    EXPECT_EQ(report.Lines()[1][CommissioningReport::Verdict], QStringLiteral("held"));
+    EXPECT_TRUE(QFile::exists(report.HtmlPath()));
+    EXPECT_TRUE(Batch()->MemoLog->toPlainText().contains(GetText(TextNumber::ReportLineWritten)));
+
+    form_->ShowStart();
+    Open();
+    PromptScript again;
+    again.Answer(Refused);
+    Write();
+    ExpectAsked(again, {AddressDialog(4)});
+}
+
+// The folder of the file is gone by the time the series starts: the user is told before any
+// device is asked for, and No writes nothing.
+TEST_F(BatchScreen, AReportThatCannotBeWrittenIsToldBeforeTheFirstDevice) {
+    const QString inner = folder_.filePath(QStringLiteral("inner"));
+    ASSERT_TRUE(QDir().mkpath(inner));
+    path_ = inner + QStringLiteral("/nx48.cfg");
+    SaveConfiguration(path_, kSaved);
+    Open();
+    ASSERT_TRUE(QDir(inner).removeRecursively());
+    const int frames = Frames();
+    PromptScript script;
+    script.Answer(Accepted).Answer(Refused);
+    Write();
+    ASSERT_EQ(script.Asked().size(), 2u);
+    EXPECT_EQ(script.Asked()[0].Kind, PromptKind::Message);
+    EXPECT_TRUE(script.Asked()[0].Text.contains(
+        QDir::toNativeSeparators(CommissioningReport::CsvPathOf(path_))));
+    EXPECT_EQ(script.Asked()[1].Caption, GetText(TextNumber::BatchConfiguration));
+    EXPECT_EQ(script.Asked()[1].Text, GetText(TextNumber::ReportGoOnWithout));
+    EXPECT_EQ(Frames(), frames);
+    EXPECT_FALSE(QFileInfo::exists(inner));
 }
 
 struct EndRow {

@@ -125,13 +125,22 @@ std::vector<CommandHelp> MakeCommandHelps() {
          {},
          true},
         {S("apply"),
-         S("--port P [device options] [--new-address N] [--password P] FILE.cfg"),
+         S("--port P [device options] [--new-address N] [--password P] "
+           "[--devices K [--no-report]] FILE.cfg"),
          S("writes a saved configuration to the device"),
          S("Recognises the device and writes the saved configuration FILE.cfg to it as the "
-           "batch screen writes it; prints nothing on success."),
-         {{S("--new-address"), S("N"), S("move the device to address N afterwards")},
+           "batch screen writes it; prints nothing on success. With --devices K, writes a "
+           "series of K devices connected one after another at --address, each moved to its own "
+           "address, and records each in the commissioning report FILE.cfg.report.csv and "
+           "FILE.cfg.report.html: its identification, serial number, the values written and read "
+           "back, and the verdict. A series continues the report of an earlier one."),
+         {{S("--new-address"), S("N"),
+           S("move the device to address N afterwards; in a series, the first device (default: "
+             "the address after the last in the report)")},
           {S("--password"), S("P"),
-           S("the device password (default: the description's default password)")}},
+           S("the device password (default: the description's default password)")},
+          {S("--devices"), S("K"), S("write a series of K devices, with its report")},
+          {S("--no-report"), {}, S("write the series without a report")}},
          true},
         {S("check"),
          S("[--json] FILE... | [--json] --folder DIR"),
