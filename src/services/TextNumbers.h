@@ -157,4 +157,22 @@ inline constexpr std::int32_t PortNameTooLong = 351;   // "Port name longer than
 // Main window.
 inline constexpr std::int32_t NoPortChosen = 115; // "No serial port has been chosen..."
 
+// Comparison with a saved configuration.
+inline constexpr std::int32_t CompareWithFile = 353;         // "Compare with file…"
+inline constexpr std::int32_t CompareCaption = 354;          // "Compare with a saved configuration"
+inline constexpr std::int32_t CompareInFile = 355;           // "In the file"
+inline constexpr std::int32_t CompareInDevice = 356;         // "In the device"
+inline constexpr std::int32_t CompareVerdict = 357;          // "Verdict"
+inline constexpr std::int32_t CompareSame = 358;             // "Same"
+inline constexpr std::int32_t CompareWritable = 359;         // "Differs, can be written"
+inline constexpr std::int32_t CompareNotWritable = 360;      // "Differs, cannot be written now"
+inline constexpr std::int32_t CompareOutOfLimits = 361;      // "Outside the parameter's limits"
+inline constexpr std::int32_t CompareNotInDescription = 362; // "Not in the device's description"
+inline constexpr std::int32_t CompareWriteTicked = 363;      // "Write ticked"
+inline constexpr std::int32_t CompareClose = 364;            // "Close"
+inline constexpr std::int32_t CompareReadBack = 365;         // "Read back"
+inline constexpr std::int32_t CompareVerified = 366;         // "Verified"
+inline constexpr std::int32_t CompareNotVerified = 367;      // "Did not hold"
+inline constexpr std::int32_t CompareSummary = 368; // "[COUNT] of [TOTAL] parameters differ..."
+
 } // namespace TextNumber
