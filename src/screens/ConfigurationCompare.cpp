@@ -45,6 +45,13 @@ bool Holds(Rule rule) {
     }
 }
 
+// Whether the register is shown, under the values in the cache, as a setting: a value that
+// changes by itself is no part of a configuration, and one hidden on both sides concerns nobody.
+bool IsSetting(const QString& uniqueIdentifier) {
+    return !Holds([&] { return IsDynamic(uniqueIdentifier); }) &&
+           Holds([&] { return IsDisplayable(uniqueIdentifier); });
+}
+
 // The texts and the values (virtual ones composed) of the registers under the cache as it is.
 struct Side {
     QStringList Texts;
@@ -104,43 +111,51 @@ Comparison CompareValues(const ConfigurationFile::SavedConfiguration& saved) {
     const RegisterIdentificationList writable =
         BatchWriting::BatchRegistersOf(CConfigurationController::GetCurrentDevice(), described);
     std::vector<bool> inRange;
+    std::vector<bool> compared;
     for (std::size_t i = 0; i < described.size(); ++i) {
         const QString& uid = described[i].uniqueIdentifier;
         inRange.push_back(Holds([&] { return IsInRange(uid, fileValues[i]); }));
+        compared.push_back(IsSetting(uid));
     }
     BatchWriting::StoreValues(described, fileValues);
     const Side file = ShowSide(described);
+    for (std::size_t i = 0; i < described.size(); ++i) {
+        compared[i] = compared[i] || IsSetting(described[i].uniqueIdentifier);
+    }
     BatchWriting::StoreValues(described, device.Values);
 
     Comparison comparison;
     std::size_t next = 0;
     for (std::size_t i = 0; i < saved.Registers.size(); ++i) {
-        ComparedRegister compared;
-        compared.UniqueIdentifier = saved.Registers[i].uniqueIdentifier;
-        if (!IsDescribed(compared.UniqueIdentifier)) {
-            compared.FileValue = i < saved.Values.size() ? saved.Values[i] : NoValue;
-            compared.DeviceValue = NoValue;
-            compared.FileText = QString::number(compared.FileValue);
-            compared.Outcome = Verdict::NotInDescription;
-            comparison.push_back(compared);
+        ComparedRegister register_;
+        register_.UniqueIdentifier = saved.Registers[i].uniqueIdentifier;
+        if (!IsDescribed(register_.UniqueIdentifier)) {
+            register_.FileValue = i < saved.Values.size() ? saved.Values[i] : NoValue;
+            register_.DeviceValue = NoValue;
+            register_.FileText = QString::number(register_.FileValue);
+            register_.Outcome = Verdict::NotInDescription;
+            comparison.push_back(register_);
             continue;
         }
         const std::size_t at = next++;
-        compared.Mnemonic = FindRegister(compared.UniqueIdentifier)->GetInformation()->Mnemonic;
-        compared.FileValue = file.Values[at];
-        compared.DeviceValue = device.Values[at];
-        compared.FileText = file.Texts[static_cast<qsizetype>(at)];
-        compared.DeviceText = device.Texts[static_cast<qsizetype>(at)];
-        if (compared.FileValue == compared.DeviceValue) {
-            compared.Outcome = Verdict::Same;
-        } else if (!Contains(writable, compared.UniqueIdentifier)) {
-            compared.Outcome = Verdict::NotWritableNow;
-        } else if (!inRange[at]) {
-            compared.Outcome = Verdict::OutOfLimits;
-        } else {
-            compared.Outcome = Verdict::Writable;
+        if (!compared[at]) {
+            continue;
         }
-        comparison.push_back(compared);
+        register_.Mnemonic = FindRegister(register_.UniqueIdentifier)->GetInformation()->Mnemonic;
+        register_.FileValue = file.Values[at];
+        register_.DeviceValue = device.Values[at];
+        register_.FileText = file.Texts[static_cast<qsizetype>(at)];
+        register_.DeviceText = device.Texts[static_cast<qsizetype>(at)];
+        if (register_.FileValue == register_.DeviceValue) {
+            register_.Outcome = Verdict::Same;
+        } else if (!Contains(writable, register_.UniqueIdentifier)) {
+            register_.Outcome = Verdict::NotWritableNow;
+        } else if (!inRange[at]) {
+            register_.Outcome = Verdict::OutOfLimits;
+        } else {
+            register_.Outcome = Verdict::Writable;
+        }
+        comparison.push_back(register_);
     }
     return comparison;
 }

@@ -41,8 +41,10 @@ struct ComparedRegister {
 };
 using Comparison = std::vector<ComparedRegister>;
 
-// Every register of the file, in file order, against the values in the cache, which hold the
-// device's: the file's values pass through the cache to be shown and leave it as it was.
+// The registers of the file, in file order, against the values in the cache, which hold the
+// device's: the file's values pass through the cache to be shown and leave it as it was. Left
+// out are the registers whose values change by themselves (a process value) and those hidden
+// under the device's values and under the file's alike (the password register).
 Comparison CompareValues(const ConfigurationFile::SavedConfiguration& saved);
 
 // The registers of the file that the device's values are read for: those of the description,
