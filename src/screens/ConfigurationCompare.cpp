@@ -110,17 +110,19 @@ Comparison CompareValues(const ConfigurationFile::SavedConfiguration& saved) {
     const Side device = ShowSide(described);
     const RegisterIdentificationList writable =
         BatchWriting::BatchRegistersOf(CConfigurationController::GetCurrentDevice(), described);
-    std::vector<bool> inRange;
     std::vector<bool> compared;
-    for (std::size_t i = 0; i < described.size(); ++i) {
-        const QString& uid = described[i].uniqueIdentifier;
-        inRange.push_back(Holds([&] { return IsInRange(uid, fileValues[i]); }));
-        compared.push_back(IsSetting(uid));
+    for (const RegisterIdentification& entry : described) {
+        compared.push_back(IsSetting(entry.uniqueIdentifier));
     }
+    // The limits as the write of the file's values checks them: a limit that names another
+    // register of the file sees the file's value, as the write's candidates see each other.
     BatchWriting::StoreValues(described, fileValues);
     const Side file = ShowSide(described);
+    std::vector<bool> inRange;
     for (std::size_t i = 0; i < described.size(); ++i) {
-        compared[i] = compared[i] || IsSetting(described[i].uniqueIdentifier);
+        const QString& uid = described[i].uniqueIdentifier;
+        inRange.push_back(Holds([&] { return IsInRange(uid, file.Values[i]); }));
+        compared[i] = compared[i] || IsSetting(uid);
     }
     BatchWriting::StoreValues(described, device.Values);
 
