@@ -21,9 +21,10 @@ CompareWriteResult WriteChosenDifferences(const ConfigurationCompare::Comparison
     const RegisterIdentificationList registers = ConfigurationCompare::RegistersOf(chosen);
     CompareWriteResult result;
     result.Verified.assign(chosen.size(), false);
-    result.Outcome = WriteConfigurationScreen(
-                         {ConfigurationCompare::RowsToWrite(chosen), registers, false}, hooks)
-                         .Outcome;
+    const ConfigurationWriteResult written = WriteConfigurationScreen(
+        {ConfigurationCompare::RowsToWrite(chosen), registers, false}, hooks);
+    result.Outcome = written.Outcome;
+    result.RebuildScreen = written.RebuildScreen;
     // After-write rules run on a device that took the values: what it holds is worth knowing.
     if (result.Outcome != ConfigurationWriteOutcome::Written &&
         result.Outcome != ConfigurationWriteOutcome::AfterWriteFailed) {

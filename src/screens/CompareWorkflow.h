@@ -23,6 +23,8 @@ CompareResult CompareWithDevice(const ConfigurationFile::SavedConfiguration& sav
 
 struct CompareWriteResult {
     ConfigurationWriteOutcome Outcome = ConfigurationWriteOutcome::PasswordGivenUp;
+    // A new decimal point position was among the rows: every screen of the device follows it.
+    bool RebuildScreen = false;
     // Parallel to the rows written; all false when nothing was read back.
     std::vector<bool> Verified;
 };
