@@ -110,8 +110,13 @@ void TDialogCompare::WriteTicked() {
     ConfigurationCompare::Comparison chosen;
     for (int row = 0; row < GridRegisters->rowCount(); ++row) {
         const QTableWidgetItem* tick = GridRegisters->item(row, ColumnRegister);
+        const ConfigurationCompare::ComparedRegister& compared =
+            comparison_[static_cast<std::size_t>(row)];
         if (tick->checkState() == Qt::Checked) {
-            chosen.push_back(comparison_[static_cast<std::size_t>(row)]);
+            chosen.push_back(compared);
+            unticked_.remove(compared.UniqueIdentifier);
+        } else if (ConfigurationCompare::IsWritable(compared)) {
+            unticked_.insert(compared.UniqueIdentifier);
         }
     }
     if (chosen.empty()) {
@@ -156,7 +161,8 @@ void TDialogCompare::FillTable() {
         tick->setToolTip(compared.UniqueIdentifier);
         if (ConfigurationCompare::IsWritable(compared)) {
             tick->setFlags(tick->flags() | Qt::ItemIsUserCheckable);
-            tick->setCheckState(Qt::Checked);
+            tick->setCheckState(unticked_.contains(compared.UniqueIdentifier) ? Qt::Unchecked
+                                                                              : Qt::Checked);
         }
         GridRegisters->setItem(row, ColumnRegister, tick);
         GridRegisters->setItem(row, ColumnFile, ReadOnlyItem(compared.FileText));

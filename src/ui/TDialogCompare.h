@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 
 class QLabel;
 class QPushButton;
@@ -51,6 +52,8 @@ private:
     ConfigurationCompare::Comparison comparison_;
     // Whether the last write's value held, by unique identifier, until the file is compared anew.
     QHash<QString, bool> readBack_;
+    // The rows the user unticked stay so when the table is filled again.
+    QSet<QString> unticked_;
     bool wrote_ = false;
     bool decimalPointWritten_ = false;
 };

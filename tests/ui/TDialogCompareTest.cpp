@@ -208,6 +208,10 @@ TEST_F(CompareDialog, WritesTheTickedRowsAndMarksThemVerified) {
     EXPECT_EQ(Cell(dialog, "SPA1", TDialogCompare::ColumnVerdict),
               GetText(TextNumber::CompareWritable));
     EXPECT_TRUE(Cell(dialog, "SPA1", TDialogCompare::ColumnReadBack).isEmpty());
+    EXPECT_EQ(dialog.GridRegisters->item(RowOf(dialog, "SPA1"), TDialogCompare::ColumnRegister)
+                  ->checkState(),
+              Qt::Unchecked)
+        << "left as the user left it";
 }
 
 TEST_F(CompareDialog, AWrongPasswordGivenUpWritesNothing) {
