@@ -183,4 +183,22 @@ inline constexpr std::int32_t ReportGoOnWithout = 371;       // "Write the devic
 inline constexpr std::int32_t ReportAnotherDevice = 372;     // "Another device answered..."
 inline constexpr std::int32_t ReportLineWritten = 373;       // "Device recorded in the..."
 
+// Comparison with a saved configuration.
+inline constexpr std::int32_t CompareWithFile = 374;         // "Compare with file…"
+inline constexpr std::int32_t CompareCaption = 375;          // "Compare with a saved configuration"
+inline constexpr std::int32_t CompareInFile = 376;           // "In the file"
+inline constexpr std::int32_t CompareInDevice = 377;         // "In the device"
+inline constexpr std::int32_t CompareVerdict = 378;          // "Verdict"
+inline constexpr std::int32_t CompareSame = 379;             // "Same"
+inline constexpr std::int32_t CompareWritable = 380;         // "Differs, can be written"
+inline constexpr std::int32_t CompareNotWritable = 381;      // "Differs, cannot be written now"
+inline constexpr std::int32_t CompareOutOfLimits = 382;      // "Outside the parameter's limits"
+inline constexpr std::int32_t CompareNotInDescription = 383; // "Not in the device's description"
+inline constexpr std::int32_t CompareWriteTicked = 384;      // "Write ticked"
+inline constexpr std::int32_t CompareClose = 385;            // "Close"
+inline constexpr std::int32_t CompareReadBack = 386;         // "Read back"
+inline constexpr std::int32_t CompareVerified = 387;         // "Verified"
+inline constexpr std::int32_t CompareNotVerified = 388;      // "Did not hold"
+inline constexpr std::int32_t CompareSummary = 389; // "[COUNT] of [TOTAL] parameters differ..."
+
 } // namespace TextNumber

@@ -11,6 +11,7 @@
 #include "services/CTranslationController.h"
 #include "services/TextNumbers.h"
 #include "ui/CategoryPanels.h"
+#include "ui/CompareAction.h"
 #include "ui/DisplayFont.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FrameLayout.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -109,8 +111,16 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen*
     GroupMonitoring = MakeGroup("GroupMonitoring", ListMonitoring, this);
     PanelMonitoring = MakePanel("PanelMonitoring", GroupMonitoring, this);
 
+    ButtonCompare = new QPushButton(this);
+    ButtonCompare->setObjectName(QStringLiteral("ButtonCompare"));
+    auto* leading = new QWidget(this);
+    auto* leadingColumn = new QVBoxLayout(leading);
+    leadingColumn->setContentsMargins(0, 0, 0, 0);
+    leadingColumn->addWidget(GroupCategories, 1);
+    leadingColumn->addWidget(ButtonCompare);
+
     TRegisterPanel::Options options;
-    options.Leading = GroupCategories;
+    options.Leading = leading;
     options.LeadingWidth = kCategoriesWidth;
     options.UnderDescription = PanelMonitoring;
     options.DescriptionWidthMaximised = kDescriptionWidthMaximised;
@@ -124,6 +134,8 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen*
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kImmediateWriteDelayMs);
 
+    connect(ButtonCompare, &QPushButton::clicked, this,
+            Guarded([this] { CompareWithFile(*this); }));
     connect(TimerMonitoring, &QTimer::timeout, this, [this] { TimerMonitoringTimer(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(EditorScreen, &TValueListEditor::ValueEdited, this,
@@ -306,6 +318,7 @@ void TFrameConfiguration::ApplyTexts() {
                TranslateText(CConfigurationController::GetCurrentDevice().About.Description),
                kTitlePointSize, false);
     GroupMonitoring->setTitle(GetText(TextNumber::Monitoring));
+    ButtonCompare->setText(GetText(TextNumber::CompareWithFile));
     MemoLog->clear();
 }
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -90,6 +93,8 @@ public:
 
     QGroupBox* GroupCategories = nullptr;
     TCategoryPanelGroup* PanelCategories = nullptr;
+    // Under the categories: the device's values beside a saved configuration's.
+    QPushButton* ButtonCompare = nullptr;
     QWidget* PanelMonitoring = nullptr;
     QGroupBox* GroupMonitoring = nullptr;
     TValueListEditor* ListMonitoring = nullptr;

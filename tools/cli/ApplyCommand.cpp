@@ -1,20 +1,22 @@
 #include "Commands.h"
 #include "DeviceOptions.h"
 #include "Recognition.h"
+#include "SavedConfigurationFile.h"
 
 #include "comm/CCommunicationController.h"
 #include "comm/ModbusFrames.h"
+#include "logic/RegisterValueCache.h"
 #include "screens/BatchApply.h"
 #include "screens/BatchWriting.h"
 #include "screens/CommissioningReport.h"
 #include "screens/ConfigurationFile.h"
 #include "screens/ReportedSeries.h"
+#include "screens/WrittenValuesCheck.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
 #include "services/TextNumbers.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -87,6 +89,38 @@ int ApplySeries(const BatchConfiguration& configuration, const QString& path, in
     return 0;
 }
 
+// Reads back what was written, at the address the device answers at now, and fails naming every
+// register whose value did not hold.
+void VerifyWritten(const BatchWriting::BatchValues& written, std::optional<int> newAddress) {
+    if (newAddress) {
+        CommunicationSettings settings = CConfigurationController::GetCommunicationSettings();
+        settings.Address = *newAddress;
+        CConfigurationController::SetCommunicationSettings(settings);
+    }
+    const WrittenValuesCheck check =
+        CheckWrittenValues(written.Registers, written.Values, WorkflowHooks{});
+    if (check.ResultCode != ControllerResult::Done) {
+        FailTransfer(check.ResultCode);
+    }
+    QStringList failures;
+    for (std::size_t i = 0; i < written.Registers.size(); ++i) {
+        if (!check.Held[i]) {
+            const QString& uid = written.Registers[i].uniqueIdentifier;
+            const std::int64_t held = CRegistersLogicController::GetRegisterValue(uid);
+            failures << QStringLiteral("%1 (written %2, holds %3)")
+                            .arg(uid)
+                            .arg(written.Values[i])
+                            .arg(held == CRegistersLogicController::NoValue
+                                     ? QStringLiteral("no value")
+                                     : QString::number(held));
+        }
+    }
+    if (!failures.isEmpty()) {
+        throw CliError(QStringLiteral("the device did not keep what was written: %1")
+                           .arg(failures.join(QStringLiteral(", "))),
+                       ExitStatusDiffers);
+    }
+
 } // namespace
 
 // Recognises the device and writes the saved configuration FILE.cfg to it as the batch screen
@@ -100,17 +134,20 @@ int ApplySeries(const BatchConfiguration& configuration, const QString& path, in
 // report beside FILE.cfg (--no-report: none): the first device moves to --new-address N, or
 // without it to the address after the last one in the report, and each further device to the
 // next address.
+// --verify reads the written values back afterwards and fails with ExitStatusDiffers, naming
+// the registers, when one did not hold (a series reads back for its report anyway).
 // Prints nothing on success; the exit status is that of the first failure.
 int RunApply(CliArguments& arguments) {
     ApplyDeviceOptions(arguments);
     const QString newAddressText = arguments.TakeOption(QStringLiteral("--new-address"));
     const QString password = arguments.TakeOption(QStringLiteral("--password"));
+    const bool verify = arguments.TakeFlag(QStringLiteral("--verify"));
     const QString devicesText = arguments.TakeOption(QStringLiteral("--devices"));
     const bool withReport = !arguments.TakeFlag(QStringLiteral("--no-report"));
     const QStringList files = arguments.Positional();
     if (files.size() != 1) {
         throw CliError(QStringLiteral("usage: pandrel-cli apply --port P [device options] "
-                                      "[--new-address N] [--password P] "
+                                      "[--new-address N] [--password P] [--verify] "
                                       "[--devices K [--no-report]] FILE.cfg"));
     }
     std::optional<int> devices;
@@ -131,26 +168,15 @@ int RunApply(CliArguments& arguments) {
                                .arg(ModbusFrames::kHighestSlaveAddress));
         }
     }
-    const std::optional<IniFile> file = IniFile::Read(files.front());
-    if (!file) {
-        throw CliError(QStringLiteral("%1 could not be read").arg(files.front()));
-    }
+    const IniFile file = ReadConfigurationFile(files.front());
 
     RequireRecognisedDevice();
     const Device device = CConfigurationController::GetCurrentDevice();
-    const ConfigurationFile::LoadedConfiguration loaded =
-        ConfigurationFile::ReadConfiguration(*file, device.Identification);
-    if (loaded.TextNumber == ConfigurationFile::TextOtherDevice) {
-        throw CliError(QStringLiteral("%1 was saved from another device").arg(files.front()));
-    }
-    if (loaded.TextNumber == ConfigurationFile::TextOtherVersion) {
-        std::fprintf(stderr, "warning: %s was saved from another version of the device\n",
-                     qPrintable(files.front()));
-    }
+    const ConfigurationFile::SavedConfiguration saved =
+        CheckedConfiguration(file, files.front(), device.Identification);
     // Texts and refusals in English, and the values pass through them as on the screen.
     CConfigurationController::SetLanguage(1);
     CTranslationController::LoadLanguages();
-    const ConfigurationFile::SavedConfiguration& saved = loaded.Configuration;
     BatchWriting::StoreValues(saved.Registers, saved.Values);
     BatchConfiguration configuration{
         device, BatchWriting::BatchRegistersOf(device, saved.Registers), {}};
@@ -165,6 +191,10 @@ int RunApply(CliArguments& arguments) {
         }
         return ApplySeries(configuration, files.front(), *devices, newAddress, withReport);
     }
+
+    const BatchWriting::BatchValues written =
+        BatchWriting::ReadBatchValues(configuration.Texts, configuration.Registers);
+
     // Nobody is asked: a password the device does not take ends the command.
     const ApplyResult result =
         ApplyConfiguration({configuration, true, {password}, newAddress, false}, WorkflowHooks{});
@@ -182,6 +212,9 @@ int RunApply(CliArguments& arguments) {
         if (code != ControllerResult::Done) {
             FailTransfer(code);
         }
+    }
+    if (verify) {
+        VerifyWritten(written, newAddress);
     }
     return 0;
 }

@@ -125,11 +125,14 @@ std::vector<CommandHelp> MakeCommandHelps() {
          {},
          true},
         {S("apply"),
-         S("--port P [device options] [--new-address N] [--password P] "
+         S("--port P [device options] [--new-address N] [--password P] [--verify] "
            "[--devices K [--no-report]] FILE.cfg"),
          S("writes a saved configuration to the device"),
          S("Recognises the device and writes the saved configuration FILE.cfg to it as the "
-           "batch screen writes it; prints nothing on success. With --devices K, writes a "
+           "batch screen writes it; prints nothing on success. With --verify the written values "
+           "are read back (at the new "
+           "address, with --new-address) and every register whose value did not hold is named. "
+           "With --devices K, writes a "
            "series of K devices connected one after another at --address, each moved to its own "
            "address, and records each in the commissioning report FILE.cfg.report.csv and "
            "FILE.cfg.report.html: its identification, serial number, the values written and read "
@@ -140,7 +143,26 @@ std::vector<CommandHelp> MakeCommandHelps() {
           {S("--password"), S("P"),
            S("the device password (default: the description's default password)")},
           {S("--devices"), S("K"), S("write a series of K devices, with its report")},
-          {S("--no-report"), {}, S("write the series without a report")}},
+          {S("--no-report"), {}, S("write the series without a report")},
+          {S("--verify"), {}, S("read the written values back and fail when one did not hold")}},
+         true},
+        {S("compare"),
+         S("--port P [device options] [--locale NAME] FILE.cfg"),
+         S("compares a saved configuration with the device, as JSON"),
+         S("Recognises the device, reads the registers of the saved configuration FILE.cfg "
+           "from it and prints a JSON object: \"file\", \"differences\" (how many registers "
+           "are not the same) and \"registers\", one object per register of the file in file "
+           "order (but for values that change by themselves and registers hidden under the "
+           "file's and the device's values alike) with \"uniqueIdentifier\", \"mnemonic\" (empty "
+           "when the description lacks "
+           "the register), \"fileRaw\" and \"deviceRaw\" (raw values, null when unknown), "
+           "\"fileText\" and \"deviceText\" (as the configuration screen shows them, in "
+           "English) and \"verdict\": \"same\", \"writable\" (differs and the write button "
+           "would write it), \"not-writable\" (differs, but hidden, read-only or the address "
+           "under the device's values), \"out-of-limits\" (the file's value fails the "
+           "register's limits) or \"not-in-description\". A file saved from another device is "
+           "refused."),
+         {LocaleOption()},
          true},
         {S("check"),
          S("[--json] FILE... | [--json] --folder DIR"),
@@ -203,7 +225,20 @@ QString Wrapped(const QString& paragraph) {
     return text + line + QLatin1Char('\n');
 }
 
-QString ExitStatusLines(bool talksToDevice) {
+// The exit status some commands add to those of every command: the device's values are not the
+// saved configuration's.
+QString OwnExitStatusLines(const QString& command) {
+    if (command == QLatin1String("compare")) {
+        return S("  10 a register differs from the file\n");
+    }
+    if (command == QLatin1String("apply")) {
+        return S("  10 --verify: a written value did not hold\n");
+    }
+    return {};
+}
+
+// `command` empty: the whole tool's.
+QString ExitStatusLines(bool talksToDevice, const QString& command) {
     QString text = S("Exit status:\n"
                      "  0  success\n"
                      "  1  a wrong call, an unreadable file or another failure\n");
@@ -213,7 +248,10 @@ QString ExitStatusLines(bool talksToDevice) {
                   "  4  the device did not answer a read\n"
                   "  5  a write failed\n");
     }
-    return text;
+    if (command.isEmpty()) {
+        return text + S("  10 compare, apply --verify: the device's values are not the file's\n");
+    }
+    return text + OwnExitStatusLines(command);
 }
 
 } // namespace
@@ -255,14 +293,14 @@ QString ToolHelpText() {
     text +=
         S("\nJSON and results go to standard output, errors to standard error as\n"
           "\"error: MESSAGE\". Run \"pandrel-cli COMMAND --help\" for a command's options.\n\n");
-    text += ExitStatusLines(true);
+    text += ExitStatusLines(true, {});
     return text;
 }
 
 QString CommandHelpText(const CommandHelp& command) {
     return S("Usage: ") + UsageLine(command) + QLatin1Char('\n') + Wrapped(command.Details) +
            S("\nOptions:\n") + OptionLines(command.Options) + OptionLines({EndOfOptions()}) +
-           QLatin1Char('\n') + ExitStatusLines(command.TalksToDevice);
+           QLatin1Char('\n') + ExitStatusLines(command.TalksToDevice, command.Name);
 }
 
 QString VersionText() {

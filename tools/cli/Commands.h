@@ -15,4 +15,5 @@ int RunRead(CliArguments& arguments);
 int RunWrite(CliArguments& arguments);
 int RunSave(CliArguments& arguments);
 int RunApply(CliArguments& arguments);
+int RunCompare(CliArguments& arguments);
 int RunCheck(CliArguments& arguments);

@@ -20,6 +20,7 @@ const std::map<QString, std::function<int(CliArguments&)>>& CommandTable() {
         {QStringLiteral("recognise"), RunRecognise}, {QStringLiteral("read"), RunRead},
         {QStringLiteral("write"), RunWrite},         {QStringLiteral("save"), RunSave},
         {QStringLiteral("apply"), RunApply},         {QStringLiteral("check"), RunCheck},
+        {QStringLiteral("compare"), RunCompare},
     };
     return table;
 }

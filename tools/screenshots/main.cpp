@@ -19,6 +19,7 @@
 #include "ui/TApplication.h"
 #include "ui/TDialog.h"
 #include "ui/TDialogAbout.h"
+#include "ui/TDialogCompare.h"
 #include "ui/TFormBootLoader.h"
 #include "ui/TFormConnectionParameters.h"
 #include "ui/TFormMain.h"
@@ -197,6 +198,38 @@ bool PictureBatch(TFormMain& form, const Camera& camera, const QString& tag) {
     return done;
 }
 
+// The compare dialog with a saved configuration that differs from the device in each way a
+// verdict tells: values that can be written, one outside its limits, the address and a register
+// the description lacks.
+bool PictureCompare(TFormMain& form, const Camera& camera, const QString& tag) {
+    const Device device = CConfigurationController::GetCurrentDevice();
+    ConfigurationFile::SavedConfiguration saved{ConfigurationFile::AllRegisters(device), {}};
+    if (CCommunicationController::ReadRegisters(saved.Registers) !=
+        CCommunicationController::ResultDone) {
+        std::fprintf(stderr, "error: cannot read the configuration for the compare dialog\n");
+        return false;
+    }
+    saved.Values = ConfigurationFile::CachedValues(saved.Registers);
+    const std::vector<std::pair<QString, std::int64_t>> changes{{QStringLiteral("HR_FILT"), 25},
+                                                                {QStringLiteral("HR_SPA1"), 2300},
+                                                                {QStringLiteral("HR_OFFS"), 5000},
+                                                                {QStringLiteral("HR_ADDR"), 5}};
+    for (const auto& [uid, value] : changes) {
+        for (std::size_t i = 0; i < saved.Registers.size(); ++i) {
+            if (saved.Registers[i].uniqueIdentifier == uid) {
+                saved.Values[i] = value;
+            }
+        }
+    }
+    saved.Registers.push_back({QStringLiteral("HR_GHOST")});
+    saved.Values.push_back(3);
+    TDialogCompare dialog(saved, &form);
+    dialog.Compare();
+    const bool done = camera.Take(dialog, QStringLiteral("compare-") + tag);
+    dialog.hide();
+    return done;
+}
+
 bool PictureLanguage(const Camera& camera, const QString& tag) {
     bool done = true;
     TFormMain form;
@@ -206,6 +239,7 @@ bool PictureLanguage(const Camera& camera, const QString& tag) {
     done &= camera.Take(form, QStringLiteral("search-") + tag);
     done &= PictureConfiguration(form, camera, tag);
     done &= PictureBatch(form, camera, tag);
+    done &= PictureCompare(form, camera, tag);
 
     TFormConnectionParameters parameters(&form);
     done &= camera.Take(parameters, QStringLiteral("connection-") + tag);
