@@ -157,4 +157,22 @@ inline constexpr std::int32_t PortNameTooLong = 351;   // "Port name longer than
 // Main window.
 inline constexpr std::int32_t NoPortChosen = 115; // "No serial port has been chosen..."
 
+// The permitted values of a register in its own units, and the messages that name them. The
+// bracketed words are replaced.
+inline constexpr std::int32_t PermittedValuesHeading = 353; // "Permitted values: "
+inline constexpr std::int32_t RangeBetween = 354;           // "[LOW] to [HIGH]"
+inline constexpr std::int32_t RangeAtLeast = 355;           // "at least [LOW]"
+inline constexpr std::int32_t RangeAtMost = 356;            // "at most [HIGH]"
+inline constexpr std::int32_t RangeOnly = 357;              // "only [VALUE]"
+inline constexpr std::int32_t RangeAnyValue = 358;          // "any value"
+inline constexpr std::int32_t RangeAnyOption = 359;         // "any of the options"
+inline constexpr std::int32_t RangeNothing = 360;           // "none with the current settings"
+inline constexpr std::int32_t RangeValuesUnknown = 361;     // "not known until the values..."
+inline constexpr std::int32_t RangeNotABound = 362;         // "not a simple range; see the rule"
+inline constexpr std::int32_t ShowRule = 363;               // "Show the rule"
+inline constexpr std::int32_t HideRule = 364;               // "Hide the rule"
+inline constexpr std::int32_t ValueOutsideRange =
+    365; // "The value [VALUE] for [NAME] is outside..."
+inline constexpr std::int32_t ValueAgainstRule = 366; // "The value [VALUE] for [NAME] is not..."
+
 } // namespace TextNumber
