@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ std::optional<QString> PermittedOptions(const QString& uniqueIdentifier) {
 bool ShownReversed(const QString& uniqueIdentifier, std::int64_t raw) {
     const StatementPtr& transformation =
         FindRegister(uniqueIdentifier)->VisualFormatting.ValueTransformation.TransformationFormulae;
-    if (!IsStatementPresent(transformation) || raw == NoValue - 1) {
+    if (!IsStatementPresent(transformation) || raw == std::numeric_limits<std::int64_t>::max()) {
         return false;
     }
     return EvaluateStatement(transformation, raw) > EvaluateStatement(transformation, raw + 1);
