@@ -192,7 +192,7 @@ struct SampleRow {
 
 TEST_F(SampleRanges, TheIndicatorsLimitsInItsUnitsUnderBothSeparators) {
     UseSample(QStringLiteral("nx48-indicator"));
-    // A type J thermocouple in °C with one decimal.
+    // A type K thermocouple in °C with one decimal.
     const std::vector<SampleRow> rows{
         {"HR_SPA1", "-150.0 to 1370.0", "-150,0 a 1370,0"},
         {"HR_OFFS", "-99.9 to 99.9", "-99,9 a 99,9"},

@@ -31,7 +31,7 @@ protected:
         CConfigurationController::SetCurrentDevice(
             CDeviceDescriptionController::ReadDeviceDescription(
                 QStringLiteral("descriptors/nx48-indicator.zdd")));
-        // A type J thermocouple in °C with one decimal.
+        // A type K thermocouple in °C with one decimal.
         for (const auto& [name, value] :
              std::vector<std::pair<const char*, std::int64_t>>{{"HR_INTY", 1},
                                                                {"HR_DPPO", 1},
