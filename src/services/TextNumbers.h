@@ -113,7 +113,8 @@ inline constexpr std::int32_t RegistersNotRead = 67;    // "The device's registe
 inline constexpr std::int32_t RegistersNotWritten = 68; // "The registers could not be written..."
 inline constexpr std::int32_t UnexpectedAnswer = 69;    // "The device did not answer as expected."
 
-// Checks of edited values before a write; [PARAM] and [VALUE] are replaced.
+// Checks of edited values before a write; [PARAM] and [VALUE] are replaced. Text 70 stays in the
+// language files for whoever reads older logs; a refusal now says ValueOutsideRange.
 inline constexpr std::int32_t ValueOutOfRange = 70; // "The value [VALUE] is outside the..."
 inline constexpr std::int32_t ValueNotValid = 71;   // "The value entered for parameter..."
 
