@@ -51,14 +51,14 @@ void CollectTexts(const StatementPtr& statement, QStringList& texts) {
 }
 
 // Case values are texts: a case "02" or "2.0" never matches the selector value 2.
-std::int64_t EvaluateSwitch(const SwitchConditional& selection, std::int64_t value) {
+StatementPtr ChosenCase(const SwitchConditional& selection, std::int64_t value) {
     const QString selected = QString::number(EvaluateExpression(selection.Selector.Text, value));
     for (const CasePtr& entry : selection.Cases) {
         if (entry && entry->Value.compare(selected, Qt::CaseInsensitive) == 0) {
-            return EvaluateStatement(entry->Statement, value);
+            return entry->Statement;
         }
     }
-    return EvaluateStatement(selection.DefaultCase, value);
+    return selection.DefaultCase;
 }
 
 bool AccessHolds(const QString& uniqueIdentifier, StatementPtr Access::*statement) {
@@ -73,15 +73,19 @@ std::int64_t EvaluateStatement(const StatementPtr& statement, std::int64_t value
     if (const Expression* expression = AsExpression(statement)) {
         return EvaluateExpression(expression->Text, value);
     }
+    // A plain statement or plain conditional takes no branch and states nothing.
+    const StatementPtr branch = ChosenBranch(statement, value);
+    return branch != statement ? EvaluateStatement(branch, value) : 0;
+}
+
+StatementPtr ChosenBranch(const StatementPtr& statement, std::int64_t value) {
     if (const auto* choice = dynamic_cast<const IfConditional*>(statement.get())) {
-        return EvaluateExpression(choice->Condition.Text, value) != 0
-                   ? EvaluateStatement(choice->Then, value)
-                   : EvaluateStatement(choice->Else, value);
+        return EvaluateExpression(choice->Condition.Text, value) != 0 ? choice->Then : choice->Else;
     }
     if (const auto* selection = dynamic_cast<const SwitchConditional*>(statement.get())) {
-        return EvaluateSwitch(*selection, value);
+        return ChosenCase(*selection, value);
     }
-    return 0;
+    return statement;
 }
 
 bool IsStatementPresent(const StatementPtr& statement) {

@@ -15,6 +15,9 @@ namespace CRegistersLogicController {
 
 // The value of a statement with VALUE bound to `value`; 0 for an absent statement.
 std::int64_t EvaluateStatement(const StatementPtr& statement, std::int64_t value);
+// The branch an if or switch conditional takes with VALUE bound to `value` (its condition or
+// selector evaluated); any other statement itself.
+StatementPtr ChosenBranch(const StatementPtr& statement, std::int64_t value);
 // True for an expression or any conditional; a plain statement stands for "no statement".
 bool IsStatementPresent(const StatementPtr& statement);
 

@@ -171,6 +171,22 @@ QLocale PortableLocale() {
     return locale;
 }
 
+// Whether the mark at `position` may separate thousands: one to three digits before it, not a lone
+// "0", and exactly three after it, as in "1.234" or "12,500".
+bool MayGroupThousands(const QString& text, qsizetype position) {
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype before = 0;
+    while (position - before > 0 && isDigit(text[position - before - 1])) {
+        ++before;
+    }
+    qsizetype after = 0;
+    while (position + after + 1 < text.size() && isDigit(text[position + after + 1])) {
+        ++after;
+    }
+    const bool loneZero = before == 1 && text[position - 1] == u'0';
+    return before >= 1 && before <= 3 && !loneZero && after == 3;
+}
+
 // A number in the C locale's text with the region's decimal separator, and its exponent mark
 // where that is a Latin "E".
 QString Regional(QString portable) {
@@ -249,12 +265,23 @@ std::optional<double> ReadRegionalFloat(const QString& text) {
     QString portable = text;
     portable.replace(kUnicodeMinus, u'-');
     const QString separator = QLocale().decimalPoint();
-    if (separator != QLatin1String(".")) {
-        // Where the point is no decimal separator it may be a group separator, and a text with
-        // one must not read as a number a thousand times smaller.
-        if (portable.contains(u'.')) {
+    const bool regionalUsed = !separator.isEmpty() && portable.contains(separator);
+    for (const QChar other : {QChar(u'.'), QChar(u',')}) {
+        if (separator == other) {
+            continue;
+        }
+        const qsizetype position = portable.indexOf(other);
+        if (position < 0) {
+            continue;
+        }
+        // Beside the region's own separator, or more than once, the other mark groups digits; and
+        // a text that may be grouped must not read as a number a thousand times smaller.
+        if (regionalUsed || portable.count(other) > 1 || MayGroupThousands(portable, position)) {
             return std::nullopt;
         }
+        portable[position] = u'.';
+    }
+    if (separator != QLatin1String(".")) {
         portable.replace(separator, QLatin1String("."));
     }
     bool ok = false;

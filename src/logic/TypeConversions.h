@@ -25,7 +25,8 @@ private:
 // The type conversions between a raw register value and its text: decimal, floating, hexadecimal,
 // binary and the three packed-decimal codings. Numbers that users read and type have ASCII digits
 // and signs and no group separators under every locale; only their decimal separator is that of
-// QLocale(). A minus sign is "-", and the Unicode minus (U+2212) reads as one.
+// QLocale(), and a typed one may be "." or "," where no group separator could be meant. A minus
+// sign is "-", and the Unicode minus (U+2212) reads as one.
 namespace TypeConversions {
 
 // The value truncated toward zero; 0x8000000000000000 when it is outside the 64-bit range or not
@@ -39,8 +40,9 @@ std::optional<std::int64_t> ReadInteger(const QString& text);
 std::int64_t IntegerFromText(const QString& text);
 // The text without every character other than 0-9.
 QString OnlyDigits(const QString& text);
-// A floating-point number with the regional decimal separator; empty for anything else, infinite
-// and not-a-number texts included.
+// A floating-point number with the regional decimal separator, or with "." or "," instead where
+// that cannot be a group separator ("2.5" and "2,5" under every locale, but "1.234" only where "."
+// is the decimal separator); empty for anything else, infinite and not-a-number texts included.
 std::optional<double> ReadRegionalFloat(const QString& text);
 // The general format with up to 15 significant digits and the regional decimal separator.
 QString RegionalGeneralText(double value);

@@ -79,14 +79,25 @@ QString Unrepresented(const ComplexRepresentation* representation, const QString
     return text;
 }
 
-// The prefix is taken off by its length alone; the suffix must be found.
+// Typed with or without the prefix and suffix, and with or without the blanks around them: "2.0",
+// "2.0 s" and " 2.0s" all read as 2.0 where the suffix is " s". A text holding the whole suffix is
+// cut before its first occurrence, as the shown text is.
 QString WithoutAffixes(const AffixAppend& affixes, const QString& text) {
-    QString inner = affixes.Prefix.isEmpty() ? text : text.mid(affixes.Prefix.size());
-    if (!affixes.Suffix.isEmpty()) {
-        const qsizetype suffix = inner.indexOf(affixes.Suffix);
-        inner = suffix < 0 ? QString() : inner.left(suffix);
+    QString inner = text.trimmed();
+    for (const QString& prefix : {affixes.Prefix, affixes.Prefix.trimmed()}) {
+        if (!prefix.isEmpty() && inner.startsWith(prefix, Qt::CaseInsensitive)) {
+            inner = inner.mid(prefix.size());
+            break;
+        }
     }
-    return inner;
+    const QString unit = affixes.Suffix.trimmed();
+    if (const qsizetype suffix = affixes.Suffix.isEmpty() ? -1 : inner.indexOf(affixes.Suffix);
+        suffix >= 0) {
+        inner = inner.left(suffix);
+    } else if (!unit.isEmpty() && inner.endsWith(unit, Qt::CaseInsensitive)) {
+        inner.chop(unit.size());
+    }
+    return inner.trimmed();
 }
 
 } // namespace
@@ -104,7 +115,10 @@ RegisterPtr FindRegisterByAddress(std::uint16_t address) {
 }
 
 QString GetDisplayValue(const QString& uniqueIdentifier) {
-    std::int64_t value = GetRegisterValue(uniqueIdentifier);
+    return GetDisplayText(uniqueIdentifier, GetRegisterValue(uniqueIdentifier));
+}
+
+QString GetDisplayText(const QString& uniqueIdentifier, std::int64_t value) {
     if (value == NoValue) {
         return QString();
     }

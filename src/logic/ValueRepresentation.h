@@ -21,8 +21,13 @@ RegisterPtr FindRegisterByAddress(std::uint16_t address);
 // the register's expressions (EbcParserError) and of its BCD1 decoding (ConversionError) reach
 // the caller.
 QString GetDisplayValue(const QString& uniqueIdentifier);
-// The raw value a shown text stands for; NoValue for empty text. Raises ConversionError for a
-// text that does not read as the register's number, and EbcParserError from its expressions.
+// Any raw value as the register would show it, whatever the cache holds for the register itself;
+// empty text for NoValue. Raises what GetDisplayValue raises.
+QString GetDisplayText(const QString& uniqueIdentifier, std::int64_t value);
+// The raw value a shown text stands for; NoValue for empty text. The text may be typed without
+// the prefix and suffix, with blanks around it, and with "." or "," as the decimal separator where
+// no group separator could be meant. Raises ConversionError for a text that does not read as the
+// register's number, and EbcParserError from its expressions.
 std::int64_t GetRawValue(const QString& uniqueIdentifier, const QString& text);
 // The texts of the register's enumeration in order; empty for a register without one.
 QStringList GetEnumerationTexts(const QString& uniqueIdentifier);

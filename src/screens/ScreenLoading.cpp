@@ -1,5 +1,6 @@
 #include "screens/ScreenLoading.h"
 
+#include "logic/RangeText.h"
 #include "logic/RegisterRules.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/TypeConversions.h"
@@ -98,7 +99,8 @@ std::vector<EditorRow> MakeEditorRows(const RegisterIdentificationList& register
     return rows;
 }
 
-std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifier) {
+std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifier,
+                                                  RuleDisclosure rule) {
     const RegisterInformation information = InformationOf(uniqueIdentifier);
     const bool writable = IsWritable(uniqueIdentifier);
     std::vector<DescriptionPiece> pieces{
@@ -111,9 +113,19 @@ std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifie
         {GetText(TextNumber::AccessHeading), 10, true},
         {GetText(writable ? TextNumber::ReadWrite : TextNumber::ReadOnly) + kParagraphEnd},
     };
-    if (writable) {
-        const RegisterPtr reg = FindRegister(uniqueIdentifier);
-        const Range& range = reg->Constraints.Range;
+    if (!writable) {
+        return pieces;
+    }
+    pieces.push_back({GetText(TextNumber::PermittedValuesHeading), 10, true});
+    pieces.push_back({GetPermittedValuesText(uniqueIdentifier) + QLatin1Char('\n')});
+    const bool shown = rule == RuleDisclosure::Shown;
+    DescriptionPiece toggle{(shown ? QStringLiteral("\u25be ") : QStringLiteral("\u25b8 ")) +
+                            GetText(shown ? TextNumber::HideRule : TextNumber::ShowRule)};
+    toggle.Link = RuleLink;
+    pieces.push_back(toggle);
+    pieces.push_back({kParagraphEnd});
+    if (shown) {
+        const Range& range = FindRegister(uniqueIdentifier)->Constraints.Range;
         pieces.push_back({GetText(TextNumber::LowerLimitHeading), 10, true});
         pieces.push_back({range.LowerLimit->ToString() + kParagraphEnd});
         pieces.push_back({GetText(TextNumber::UpperLimitHeading), 10, true});

@@ -55,11 +55,22 @@ struct DescriptionPiece {
     bool Bold = false;
     // The piece starts the use of the display font; the pieces after it keep it.
     bool DisplayFont = false;
+    // A piece the user clicks names what it does here; empty for plain text.
+    QString Link = QString();
 };
 
+// The link of the piece that shows or hides the limits' rule text.
+inline const QString RuleLink = QStringLiteral("rule");
+
+// Whether the rule text behind the permitted values is shown: most users read the values, some
+// want the rule itself.
+enum class RuleDisclosure { Hidden, Shown };
+
 // The description panel's text for a register: mnemonic, identifier, name, description, access
-// and, for a writable register, its limits.
-std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifier);
+// and, for a writable register, its permitted values in its own units with the link that shows
+// or hides the rule of its limits, and the rule when shown.
+std::vector<DescriptionPiece> RegisterDescription(const QString& uniqueIdentifier,
+                                                  RuleDisclosure rule = RuleDisclosure::Hidden);
 
 // The text number of the message for a result code of the communication controller; 0 for
 // success and for codes that have no message.

@@ -1,5 +1,6 @@
 #include "screens/ScreenWriting.h"
 
+#include "logic/RangeText.h"
 #include "logic/RegisterRules.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/TbcParserError.h"
@@ -10,6 +11,8 @@
 #include "services/CTranslationController.h"
 #include "services/TextNumbers.h"
 
+#include <algorithm>
+
 namespace ScreenWriting {
 
 namespace {
@@ -17,11 +20,12 @@ namespace {
 using namespace CRegistersLogicController;
 
 const QString kParameter = QStringLiteral("[PARAM]");
-const QString kValue = QStringLiteral("[VALUE]");
 
-// The first candidate that fails, as its message.
+// The first candidate that fails, as its message; a value out of range as the user typed it, or
+// as the register shows it where nobody typed it.
 std::optional<QString> FirstRefusal(const RegisterIdentificationList& registers,
-                                    const std::vector<std::int64_t>& values) {
+                                    const std::vector<std::int64_t>& values,
+                                    const QStringList& typed) {
     for (std::size_t i = 0; i < registers.size(); ++i) {
         const QString& uid = registers[i].uniqueIdentifier;
         if (values[i] == NoValue) {
@@ -29,12 +33,24 @@ std::optional<QString> FirstRefusal(const RegisterIdentificationList& registers,
                 .replace(kParameter, uid);
         }
         if (!IsInRange(uid, values[i])) {
-            return CTranslationController::GetText(TextNumber::ValueOutOfRange)
-                .replace(kParameter, uid)
-                .replace(kValue, QString::number(values[i]));
+            const auto index = static_cast<qsizetype>(i);
+            return OutOfRangeMessage(uid, index < typed.size() ? typed[index]
+                                                               : GetDisplayText(uid, values[i]));
         }
     }
     return std::nullopt;
+}
+
+// The row keyed by the register's mnemonic; none when the register has none.
+const EditedRow* RowOf(const EditedRows& rows, const QString& uniqueIdentifier) {
+    const RegisterInformationPtr information = FindRegister(uniqueIdentifier)->GetInformation();
+    if (!information) {
+        return nullptr;
+    }
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [&information](const EditedRow& r) {
+        return r.Key == information->Mnemonic;
+    });
+    return row != rows.cend() ? &*row : nullptr;
 }
 
 // Puts the kept values back into the cache however the check ends.
@@ -62,24 +78,18 @@ private:
 } // namespace
 
 std::int64_t ReadEditedValue(const EditedRows& rows, const QString& uniqueIdentifier) {
-    const RegisterInformationPtr information = FindRegister(uniqueIdentifier)->GetInformation();
-    if (!information) {
+    const EditedRow* row = RowOf(rows, uniqueIdentifier);
+    if (!row) {
         return NoValue;
     }
-    for (const EditedRow& row : rows) {
-        if (row.Key != information->Mnemonic) {
-            continue;
-        }
-        try {
-            return GetRawValue(uniqueIdentifier,
-                               CTranslationController::TranslateTextToBase(row.Value));
-        } catch (const ConversionError&) {
-            return NoValue;
-        } catch (const EbcParserError&) {
-            return NoValue;
-        }
+    try {
+        return GetRawValue(uniqueIdentifier,
+                           CTranslationController::TranslateTextToBase(row->Value));
+    } catch (const ConversionError&) {
+        return NoValue;
+    } catch (const EbcParserError&) {
+        return NoValue;
     }
-    return NoValue;
 }
 
 std::vector<std::int64_t> ReadEditedValues(const EditedRows& rows,
@@ -106,7 +116,8 @@ RegisterIdentificationList GetChangedRegisters(const EditedRows& rows,
 }
 
 std::optional<QString> CheckValues(const RegisterIdentificationList& registers,
-                                   const std::vector<std::int64_t>& values) {
+                                   const std::vector<std::int64_t>& values,
+                                   const QStringList& typed) {
     // A register without a candidate has nothing that could be written.
     std::vector<std::int64_t> candidates = values;
     candidates.resize(registers.size(), NoValue);
@@ -114,14 +125,19 @@ std::optional<QString> CheckValues(const RegisterIdentificationList& registers,
     for (std::size_t i = 0; i < registers.size(); ++i) {
         StoreRegisterValue(registers[i].uniqueIdentifier, candidates[i]);
     }
-    return FirstRefusal(registers, candidates);
+    return FirstRefusal(registers, candidates, typed);
 }
 
 WritePlan PlanWrite(const EditedRows& rows, const RegisterIdentificationList& registers) {
     WritePlan plan;
     plan.Registers = GetChangedRegisters(rows, registers);
     plan.Values = ReadEditedValues(rows, plan.Registers);
-    plan.Refusal = CheckValues(plan.Registers, plan.Values);
+    QStringList typed;
+    for (const RegisterIdentification& entry : plan.Registers) {
+        const EditedRow* row = RowOf(rows, entry.uniqueIdentifier);
+        typed.append(row ? row->Value : QString());
+    }
+    plan.Refusal = CheckValues(plan.Registers, plan.Values, typed);
     if (plan.Refusal) {
         return plan;
     }

@@ -3,6 +3,7 @@
 #include "model/Interface.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -37,10 +38,12 @@ RegisterIdentificationList GetChangedRegisters(const EditedRows& rows,
 
 // Checks each candidate against its register's limits, with all candidates in the cache so that
 // limits naming another register of the same write see its new value; the cache is the same
-// afterwards. The message of the first candidate that is unknown (text 71) or out of range
-// (text 70), or nothing when all pass.
+// afterwards. The message of the first candidate that is unknown (text 71) or out of range (by
+// the register's shown name, the value as `typed` holds it or else as shown, and the permitted
+// values), or nothing when all pass.
 std::optional<QString> CheckValues(const RegisterIdentificationList& registers,
-                                   const std::vector<std::int64_t>& values);
+                                   const std::vector<std::int64_t>& values,
+                                   const QStringList& typed = {});
 
 // The write of the changed registers of a list: the changed registers followed by the components
 // of the virtual ones, with their values.

@@ -113,7 +113,8 @@ inline constexpr std::int32_t RegistersNotRead = 67;    // "The device's registe
 inline constexpr std::int32_t RegistersNotWritten = 68; // "The registers could not be written..."
 inline constexpr std::int32_t UnexpectedAnswer = 69;    // "The device did not answer as expected."
 
-// Checks of edited values before a write; [PARAM] and [VALUE] are replaced.
+// Checks of edited values before a write; [PARAM] and [VALUE] are replaced. Text 70 stays in the
+// language files for whoever reads older logs; a refusal now says ValueOutsideRange.
 inline constexpr std::int32_t ValueOutOfRange = 70; // "The value [VALUE] is outside the..."
 inline constexpr std::int32_t ValueNotValid = 71;   // "The value entered for parameter..."
 
@@ -200,5 +201,23 @@ inline constexpr std::int32_t CompareReadBack = 386;         // "Read back"
 inline constexpr std::int32_t CompareVerified = 387;         // "Verified"
 inline constexpr std::int32_t CompareNotVerified = 388;      // "Did not hold"
 inline constexpr std::int32_t CompareSummary = 389; // "[COUNT] of [TOTAL] parameters differ..."
+
+// The permitted values of a register in its own units, and the messages that name them. The
+// bracketed words are replaced.
+inline constexpr std::int32_t PermittedValuesHeading = 390; // "Permitted values: "
+inline constexpr std::int32_t RangeBetween = 391;           // "[LOW] to [HIGH]"
+inline constexpr std::int32_t RangeAtLeast = 392;           // "at least [LOW]"
+inline constexpr std::int32_t RangeAtMost = 393;            // "at most [HIGH]"
+inline constexpr std::int32_t RangeOnly = 394;              // "only [VALUE]"
+inline constexpr std::int32_t RangeAnyValue = 395;          // "any value"
+inline constexpr std::int32_t RangeAnyOption = 396;         // "any of the options"
+inline constexpr std::int32_t RangeNothing = 397;           // "none with the current settings"
+inline constexpr std::int32_t RangeValuesUnknown = 398;     // "not known until the values..."
+inline constexpr std::int32_t RangeNotABound = 399;         // "not a simple range; see the rule"
+inline constexpr std::int32_t ShowRule = 400;               // "Show the rule"
+inline constexpr std::int32_t HideRule = 401;               // "Hide the rule"
+inline constexpr std::int32_t ValueOutsideRange =
+    402; // "The value [VALUE] for [NAME] is outside..."
+inline constexpr std::int32_t ValueAgainstRule = 403; // "The value [VALUE] for [NAME] is not..."
 
 } // namespace TextNumber

@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
 
 using CTranslationController::GetText;
 
@@ -87,7 +89,15 @@ TRegisterPanel::TRegisterPanel(const Options& options, QWidget* parent)
     StretchAllButLast(SplitterRegisters);
     PanelRegisters = MakePanel("PanelRegisters", SplitterRegisters, this);
 
-    EditDescription = new QTextEdit;
+    auto* description = new QTextBrowser;
+    // The links of the description act here; none leads anywhere.
+    description->setOpenLinks(false);
+    connect(description, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.toString() == ScreenLoading::RuleLink) {
+            Guarded([this] { ToggleRule(); })();
+        }
+    });
+    EditDescription = description;
     EditDescription->setObjectName(QStringLiteral("EditDescription"));
     EditDescription->setReadOnly(true);
     EditDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -173,8 +183,9 @@ void TRegisterPanel::ApplyTexts() {
 }
 
 void TRegisterPanel::ShowRegisterDescription(const QString& uniqueIdentifier) {
+    describedRegister_ = uniqueIdentifier;
     const std::vector<ScreenLoading::DescriptionPiece> pieces =
-        ScreenLoading::RegisterDescription(uniqueIdentifier);
+        ScreenLoading::RegisterDescription(uniqueIdentifier, rule_);
     EditDescription->clear();
     QTextCursor cursor(EditDescription->document());
     // One format throughout: the display font, once chosen, stays for the pieces after it.
@@ -185,9 +196,26 @@ void TRegisterPanel::ShowRegisterDescription(const QString& uniqueIdentifier) {
         }
         format.setFontPointSize(piece.PointSize);
         format.setFontWeight(piece.Bold ? QFont::Bold : QFont::Normal);
-        cursor.insertText(piece.Text, format);
+        if (piece.Link.isEmpty()) {
+            cursor.insertText(piece.Text, format);
+            continue;
+        }
+        QTextCharFormat link = format;
+        link.setAnchor(true);
+        link.setAnchorHref(piece.Link);
+        link.setFontUnderline(true);
+        link.setForeground(palette().link());
+        cursor.insertText(piece.Text, link);
     }
     EditDescription->moveCursor(QTextCursor::Start);
+}
+
+void TRegisterPanel::ToggleRule() {
+    rule_ = rule_ == ScreenLoading::RuleDisclosure::Shown ? ScreenLoading::RuleDisclosure::Hidden
+                                                          : ScreenLoading::RuleDisclosure::Shown;
+    if (!describedRegister_.isEmpty()) {
+        ShowRegisterDescription(describedRegister_);
+    }
 }
 
 void TRegisterPanel::EditorSelectCell(TValueListEditor* editor, int column, int row) {

@@ -54,6 +54,10 @@ public:
     // Captions from their text numbers; the rows, the description and the log stay.
     void ApplyTexts();
     void ShowRegisterDescription(const QString& uniqueIdentifier);
+    // Shows or hides the rule behind the permitted values, for this register and the next; the
+    // description's link does it.
+    void ToggleRule();
+    ScreenLoading::RuleDisclosure Rule() const { return rule_; }
     // `row` counts from the first row under the titles.
     void EditorSelectCell(TValueListEditor* editor, int column, int row);
 
@@ -89,6 +93,8 @@ private:
     Options options_;
     RegisterIdentificationList screen_;
     RegisterIdentificationList related_;
+    QString describedRegister_;
+    ScreenLoading::RuleDisclosure rule_ = ScreenLoading::RuleDisclosure::Hidden;
     bool maximisedLayout_ = false;
     bool laidOut_ = false;
 };

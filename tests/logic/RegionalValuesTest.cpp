@@ -159,12 +159,14 @@ TEST(RegionalValuesTest, TypedMinusSignsAndSeparators) {
     const std::vector<TypedRow> rows = {
         {swedish, "decimal", "\u221212,34", -1234},
         {swedish, "decimal", "-12,34", -1234},
-        {swedish, "decimal", "12.34", std::nullopt},
+        {swedish, "decimal", "12.34", 1234},
+        {swedish, "decimal", "1.234", std::nullopt},
         {QLocale(QLocale::NorwegianBokmal, QLocale::Norway), "decimal", "\u22120,05", -5},
         {QLocale(QLocale::Finnish, QLocale::Finland), "float", "\u22127,9", -7},
         {persian, "decimal", "\u221212\u066b34", -1234},
         {persian, "decimal", "-0\u066b05", -5},
-        {persian, "decimal", "0,05", std::nullopt},
+        {persian, "decimal", "0,05", 5},
+        {persian, "decimal", "0,05\u066b1", std::nullopt},
         {QLocale(QLocale::Arabic, QLocale::Egypt), "decimal", "-12\u066b34", -1234},
         {QLocale::c(), "decimal", "\u221212.34", -1234},
         {QLocale::c(), "int", "\u221242", -42},
@@ -179,6 +181,68 @@ TEST(RegionalValuesTest, TypedMinusSignsAndSeparators) {
         const QString typed = QString::fromUtf8(row.Typed);
         const std::string where = row.Locale.name().toStdString() + " " + row.Typed;
         EXPECT_EQ(ReadOrRefused(identifier, typed), row.Read) << where;
+    }
+}
+
+// A value typed as people type it: with or without the register's prefix and suffix, with blanks
+// around them, and with "." or "," as the decimal separator where no group separator could be
+// meant. What it stands for is what the shown text stands for.
+struct AffixedRow {
+    const char* Register; // "filter" (one decimal, " s"), "milli" (three decimals), "hex" ("0x"),
+                          // "tagged" ("P=" and " s")
+    const char* Typed;
+    std::optional<std::int64_t> English;
+    std::optional<std::int64_t> Portuguese;
+};
+
+TEST(RegionalValuesTest, TypedWithOrWithoutAffixesAndWithEitherSeparator) {
+    MakeCurrent({
+        MakePhysical(QStringLiteral("filter"), 0,
+                     Decimal(QStringLiteral("1"), {}, QStringLiteral(" s"))),
+        MakePhysical(QStringLiteral("milli"), 1, Decimal(QStringLiteral("3"))),
+        MakePhysical(QStringLiteral("hex"), 2,
+                     MakeFormatting(QStringLiteral("hexa"), nullptr, QStringLiteral("0x"))),
+        MakePhysical(QStringLiteral("tagged"), 3,
+                     MakeFormatting(QStringLiteral("int"), nullptr, QStringLiteral("P="),
+                                    QStringLiteral(" s"))),
+    });
+    const std::vector<AffixedRow> rows{
+        {"filter", "2.0 s", 20, 20},
+        {"filter", "2,0 s", 20, 20},
+        {"filter", "2.0", 20, 20},
+        {"filter", " 2.0s", 20, 20},
+        {"filter", "2 S", 20, 20},
+        {"filter", "2.0 s and more", 20, 20},
+        {"filter", "2.0 ms", std::nullopt, std::nullopt},
+        {"filter", "s", std::nullopt, std::nullopt},
+        {"filter", "1.5,0", std::nullopt, std::nullopt},
+        {"filter", "1,2,3", std::nullopt, std::nullopt},
+        // Three digits after the mark may be thousands wherever the mark is not the decimal one.
+        {"milli", "1.234", 1234, std::nullopt},
+        {"milli", "1,234", std::nullopt, 1234},
+        {"milli", "0,125", 125, 125},
+        {"milli", "0.125", 125, 125},
+        {"milli", "1234.567", 1234567, 1234567},
+        {"milli", "12.5", 12500, 12500},
+        {"milli", "-1,234", std::nullopt, -1234},
+        {"hex", "0x00FF", 255, 255},
+        {"hex", "0X00ff", 255, 255},
+        {"hex", "00FF", 255, 255},
+        {"tagged", "P=7 s", 7, 7},
+        {"tagged", "P= 7s", 7, 7},
+        {"tagged", "7", 7, 7},
+        {"tagged", "Q=7 s", std::nullopt, std::nullopt},
+    };
+    for (const auto& [locale, english] :
+         {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), true},
+          std::pair{QLocale(QLocale::Portuguese, QLocale::Brazil), false}}) {
+        const DefaultLocale regional(locale);
+        for (const AffixedRow& row : rows) {
+            EXPECT_EQ(
+                ReadOrRefused(QString::fromLatin1(row.Register), QString::fromUtf8(row.Typed)),
+                english ? row.English : row.Portuguese)
+                << locale.name().toStdString() << " " << row.Register << " \"" << row.Typed << "\"";
+        }
     }
 }
 

@@ -87,7 +87,8 @@ TEST(TypeConversionsTest, TextsReadBackByTargetType) {
         {"float", "1e3", 1000},
         {"float", "1e30", std::nullopt},
         {"float", "inf", std::nullopt},
-        {"float", "12,7", std::nullopt},
+        {"float", "12,7", 12}, // the other separator, where it cannot group thousands
+        {"float", "1,234", std::nullopt},
         {"hexa", "FF", 255},
         {"hexadecimal", "ff", 255},
         {"hexa", "FFFFFFFFFFFFFFFF", -1},

@@ -81,13 +81,16 @@ TEST(ValueRepresentationTest, ValuesShowAndReadBack) {
         {"affixes",
          MakeFormatting(QStringLiteral("int"), nullptr, QStringLiteral("P="), QStringLiteral(" s")),
          7, "P=7 s", "P=7 s", 7},
-        // The prefix goes by its length; text before the suffix is all that is kept.
+        // Text before the suffix is all that is kept.
         {"affixes cut",
          MakeFormatting(QStringLiteral("int"), nullptr, QStringLiteral("P="), QStringLiteral(" s")),
-         7, "P=7 s", "Q:8 s and more", 8},
-        {"missing suffix",
+         7, "P=7 s", "P=8 s and more", 8},
+        {"another prefix",
          MakeFormatting(QStringLiteral("int"), nullptr, QStringLiteral("P="), QStringLiteral(" s")),
-         7, "P=7 s", "P=7", std::nullopt},
+         7, "P=7 s", "Q:8 s", std::nullopt},
+        {"affixes left out",
+         MakeFormatting(QStringLiteral("int"), nullptr, QStringLiteral("P="), QStringLiteral(" s")),
+         7, "P=7 s", "7", 7},
         {"enumeration with affixes",
          [] {
              VisualFormatting formatting = OnOff();
@@ -116,7 +119,9 @@ TEST(ValueRepresentationTest, DecimalsFollowTheRegionalSeparator) {
     const DefaultLocale locale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const std::vector<RepresentationRow> rows = {
         {"exponent from a register", Decimal(kDecimalPoint), 123456, "12345,6", "12345,6", 123456},
-        {"point is no separator", Decimal(kDecimalPoint), -5, "-0,5", "0.5", std::nullopt},
+        {"point where it cannot group", Decimal(kDecimalPoint), -5, "-0,5", "-0.5", -5},
+        {"point that may group thousands", Decimal(kDecimalPoint), -5, "-0,5", "1.234",
+         std::nullopt},
         {"float", MakeFormatting(QStringLiteral("float")), 7, "7", "7,9", 7},
     };
     for (const RepresentationRow& row : rows) {

@@ -148,15 +148,14 @@ struct PlanRow {
 
 TEST_F(BatchDecisions, ChecksTheValuesInOrderAndKeepsThemCached) {
     const RegisterIdentificationList offered = BatchRegistersOf(Current(), Load(kMixedFile));
-    const auto text = [](std::int32_t number, const char* value) {
-        return GetText(number)
-            .replace(QStringLiteral("[PARAM]"), QStringLiteral("HR_FILT"))
-            .replace(QStringLiteral("[VALUE]"), QString::fromLatin1(value));
-    };
     const std::vector<PlanRow> rows{
         {"in range", 25, std::nullopt},
-        {"above the limit", 500, text(70, "500")},
-        {"not convertible", NoValue, text(71, "")},
+        // No text was typed for it: the value is named as the register shows it.
+        {"above the limit", 500,
+         QStringLiteral("The value 50.0 s for Digital filter (FILT) is outside the permitted "
+                        "values: 0.0 to 20.0 s.")},
+        {"not convertible", NoValue,
+         GetText(71).replace(QStringLiteral("[PARAM]"), QStringLiteral("HR_FILT"))},
     };
     for (const PlanRow& row : rows) {
         BatchValues values = ReadBatchValues(Shown(offered), offered);

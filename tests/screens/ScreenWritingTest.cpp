@@ -54,7 +54,9 @@ TEST_F(ScreenDecisions, EditedTextsBecomeRawValuesAndChangesAreFound) {
     const std::vector<EditRow> rows{
         {"FILT", QStringLiteral("1.0 s"), "HR_FILT", 10, false},
         {"FILT", QStringLiteral("2.5 s"), "HR_FILT", 25, true},
-        {"FILT", QStringLiteral("2.5"), "HR_FILT", NoValue, true},
+        {"FILT", QStringLiteral("2.5"), "HR_FILT", 25, true},
+        {"FILT", QStringLiteral("2,5s"), "HR_FILT", 25, true},
+        {"FILT", QStringLiteral("2.5 ms"), "HR_FILT", NoValue, true},
         {"FILT", QStringLiteral("fast s"), "HR_FILT", NoValue, true},
         {"DPPO", QStringLiteral("0.0"), "HR_DPPO", 1, false},
         {"DPPO", QStringLiteral("0"), "HR_DPPO", 0, true},
@@ -83,17 +85,14 @@ struct CheckRow {
 };
 
 TEST_F(ScreenDecisions, CandidatesAreCheckedTogetherAndTheCacheStaysAsItWas) {
-    const QString outOfRange = GetText(70);
     const QString unreadable = GetText(71);
-    ASSERT_TRUE(outOfRange.contains(QStringLiteral("[VALUE]")));
     const std::vector<CheckRow> rows{
         {"in range", Registers({"HR_FILT"}), {200}, std::nullopt},
-        {"above the limit",
+        {"above the limit, as shown where nobody typed it",
          Registers({"HR_FILT"}),
          {201},
-         QString(outOfRange)
-             .replace(QStringLiteral("[PARAM]"), QStringLiteral("HR_FILT"))
-             .replace(QStringLiteral("[VALUE]"), QStringLiteral("201"))},
+         QStringLiteral("The value 20.1 s for Digital filter (FILT) is outside the permitted "
+                        "values: 0.0 to 20.0 s.")},
         {"unknown",
          Registers({"HR_FILT"}),
          {NoValue},
@@ -102,12 +101,11 @@ TEST_F(ScreenDecisions, CandidatesAreCheckedTogetherAndTheCacheStaysAsItWas) {
          Registers({"HR_SCLO", "HR_SCHI"}),
          {1500, 2000},
          std::nullopt},
-        {"the other candidate refuses",
+        {"the other candidate refuses, and bounds the range",
          Registers({"HR_SCLO", "HR_SCHI"}),
          {500, 400},
-         QString(outOfRange)
-             .replace(QStringLiteral("[PARAM]"), QStringLiteral("HR_SCLO"))
-             .replace(QStringLiteral("[VALUE]"), QStringLiteral("500"))},
+         QStringLiteral("The value 50.0 for Scale low limit (SCLO) is outside the permitted "
+                        "values: -199.9 to 39.9.")},
         {"the first failure speaks",
          Registers({"HR_DPPO", "HR_FILT"}),
          {NoValue, 999},
@@ -138,8 +136,11 @@ TEST_F(ScreenDecisions, AWriteSendsTheChangedRegistersThenTheComponentsOfVirtual
         << "four decimal digits per packed-decimal component, the last one most significant";
 
     const WritePlan refused =
-        PlanWrite({{QStringLiteral("PRE"), QStringLiteral("0")}}, Registers({"HR_PRE"}));
-    EXPECT_TRUE(refused.Refusal.has_value()) << "below the lower limit";
+        PlanWrite({{QStringLiteral("PRE"), QStringLiteral(" 0 ")}}, Registers({"HR_PRE"}));
+    ASSERT_TRUE(refused.Refusal.has_value()) << "below the lower limit";
+    EXPECT_EQ(refused.Refusal->toStdString(),
+              "The value 0 for Count preset (PRE) is outside the permitted values: 1 to 99999999.")
+        << "the value as typed, the range as shown";
 }
 
 TEST_F(ScreenDecisions, TheDecimalPointCountsAsChangedOnlyWhenKnownAndDifferent) {

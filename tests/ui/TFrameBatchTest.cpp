@@ -49,10 +49,8 @@ using CTranslationController::GetText;
 constexpr std::int32_t kEnglish = 1;
 constexpr int kDevices = 3;
 
-QString Message(std::int32_t number, const char* parameter, const char* value = "") {
-    return GetText(number)
-        .replace(QStringLiteral("[PARAM]"), QString::fromLatin1(parameter))
-        .replace(QStringLiteral("[VALUE]"), QString::fromLatin1(value));
+QString Message(std::int32_t number, const char* parameter) {
+    return GetText(number).replace(QStringLiteral("[PARAM]"), QString::fromLatin1(parameter));
 }
 
 // One prompt as the test expects it: its kind, caption, text and pre-filled input.
@@ -378,10 +376,13 @@ TEST_F(BatchScreen, EveryPressOfTheWriteButtonProposesAddressOne) {
 struct RefusalRow {
     const char* Name;
     QString Filter;
-    // The message: its text number and the value it names.
-    std::int32_t Text;
-    const char* Value;
+    // The message of a value out of range; nullptr for text 71, a text that does not convert.
+    const char* OutOfRange;
 };
+
+// The message of the batch screen's filter value out of range, typed as "50.0 s".
+const char* const kFilterOutOfRange =
+    "The value 50.0 s for Digital filter (FILT) is outside the permitted values: 0.0 to 20.0 s.";
 
 void PrintTo(const RefusalRow& row, std::ostream* out) {
     *out << row.Name;
@@ -392,7 +393,8 @@ class BatchRefusedValue : public BatchScreen, public testing::WithParamInterface
 TEST_P(BatchRefusedValue, StillMovesTheDeviceAndAsksForTheNext) {
     TFrameBatch& batch = Open();
     Edit(*batch.EditorScreen, "FILT", GetParam().Filter);
-    const QString message = Message(GetParam().Text, "HR_FILT", GetParam().Value);
+    const QString message =
+        GetParam().OutOfRange ? QString::fromUtf8(GetParam().OutOfRange) : Message(71, "HR_FILT");
     PromptScript script;
     script.Answer(Accepted, QStringLiteral("7")).Answer(Accepted).Answer(Refused);
     Write();
@@ -407,8 +409,8 @@ TEST_P(BatchRefusedValue, StillMovesTheDeviceAndAsksForTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchRefusedValue,
-    testing::Values(RefusalRow{"OutOfRange", QStringLiteral("50.0 s"), 70, "500"},
-                    RefusalRow{"NotConvertible", QStringLiteral("fast"), 71, ""}),
+    testing::Values(RefusalRow{"OutOfRange", QStringLiteral("50.0 s"), kFilterOutOfRange},
+                    RefusalRow{"NotConvertible", QStringLiteral("fast"), nullptr}),
     [](const testing::TestParamInfo<RefusalRow>& row) { return std::string(row.param.Name); });
 
 // The dialog takes only addresses a device takes, so an address write fails only when the device
@@ -416,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BatchScreen, AFailedAddressWriteIsReportedAndTheSeriesGoesOn) {
     TFrameBatch& batch = Open();
     Edit(*batch.EditorScreen, "FILT", QStringLiteral("50.0 s"));
-    const QString refusal = Message(70, "HR_FILT", "500");
+    const QString refusal = QString::fromUtf8(kFilterOutOfRange);
     PromptScript script;
     script.Answer(Accepted, QStringLiteral("7"))
         .Then([this](const Prompt&) {

@@ -84,10 +84,8 @@ std::optional<std::uint16_t> PhysicalAddress(const QString& uniqueIdentifier) {
     return information ? std::optional(information->Address) : std::nullopt;
 }
 
-QString Message(std::int32_t number, const char* parameter, const QString& value = {}) {
-    return GetText(number)
-        .replace(QStringLiteral("[PARAM]"), QString::fromLatin1(parameter))
-        .replace(QStringLiteral("[VALUE]"), value);
+QString Message(std::int32_t number, const char* parameter) {
+    return GetText(number).replace(QStringLiteral("[PARAM]"), QString::fromLatin1(parameter));
 }
 
 class ConfigurationScreen : public testing::Test {
@@ -243,16 +241,23 @@ struct RefusalRow {
     const char* Key;
     const char* Text;
     const char* Register;
-    std::int32_t TextNumber;
-    const char* Value; // the refused raw value, for text 70
+    // The message of a value out of range; nullptr for text 71, a text that does not convert.
+    const char* OutOfRange;
 };
 
 TEST_F(ConfigurationScreen, RefusesValuesOutOfRangeOrUnreadableAndSendsNothing) {
     const std::vector<RefusalRow> rows{
-        {"Escala", "OFFS", "-150.0", "HR_OFFS", 70, "500"},
-        {"Indicação", "FILT", "25.0 s", "HR_FILT", 70, "250"},
-        {"Indicação", "FILT", "fast s", "HR_FILT", 71, ""},
-        {"Indicação", "FILT", "2.0", "HR_FILT", 71, ""},
+        {"Escala", "OFFS", "-150.0", "HR_OFFS",
+         "The value -150.0 for Measured value correction (OFFS) is outside the permitted values: "
+         "-99.9 to 99.9."},
+        {"Alarme 1", "SPA1", "5000", "HR_SPA1",
+         "The value 5000 for Alarm 1 setpoint (SPA1) is outside the permitted values: -150.0 to "
+         "1370.0."},
+        {"Indicação", "FILT", "25.0 s", "HR_FILT",
+         "The value 25.0 s for Digital filter (FILT) is outside the permitted values: 0.0 to 20.0 "
+         "s."},
+        {"Indicação", "FILT", "fast s", "HR_FILT", nullptr},
+        {"Indicação", "FILT", "2.0 ms", "HR_FILT", nullptr},
     };
     TFrameConfiguration& frame = Open();
     for (const RefusalRow& row : rows) {
@@ -261,7 +266,7 @@ TEST_F(ConfigurationScreen, RefusesValuesOutOfRangeOrUnreadableAndSendsNothing) 
         const std::uint16_t held = Held(row.Register);
         Edit(*frame.EditorScreen, row.Key, QString::fromUtf8(row.Text));
         const QString expected =
-            Message(row.TextNumber, row.Register, QString::fromLatin1(row.Value));
+            row.OutOfRange ? QString::fromUtf8(row.OutOfRange) : Message(71, row.Register);
         PromptScript script;
         script.Answer(Accepted);
         const int frames = Frames();

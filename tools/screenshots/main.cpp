@@ -14,6 +14,7 @@
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/IniFile.h"
+#include "services/TextNumbers.h"
 #include "ui/CategoryPanels.h"
 #include "ui/PromptService.h"
 #include "ui/TApplication.h"
@@ -26,11 +27,13 @@
 #include "ui/TFormOptions.h"
 #include "ui/TFrameBatch.h"
 #include "ui/TFrameConfiguration.h"
+#include "ui/TRegisterPanel.h"
 #include "ui/ValueListEditor.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -129,6 +132,16 @@ void ChooseScreen(TFrameConfiguration& configuration, const QString& screen,
     }
 }
 
+// Scrolls the text so that its first `text` stands at the top: found backwards from the end, it is
+// brought into view from below.
+void ShowFromTop(QTextEdit& edit, const QString& text) {
+    edit.moveCursor(QTextCursor::End);
+    edit.find(text, QTextDocument::FindBackward);
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(cursor.selectionStart());
+    edit.setTextCursor(cursor);
+}
+
 // The configuration screen of the recognised device: as it opens, and on an alarm's screen with
 // a register's description. No question is answered here: leaving declines to save.
 bool PictureConfiguration(TFormMain& form, const Camera& camera, const QString& tag) {
@@ -144,6 +157,13 @@ bool PictureConfiguration(TFormMain& form, const Camera& camera, const QString& 
         done &= camera.Take(form, QStringLiteral("configuration-") + tag);
         ChooseScreen(*configuration, QStringLiteral("Alarme 1"), QStringLiteral("HYA1"));
         done &= camera.Take(form, QStringLiteral("configuration-alarm-") + tag);
+        // The setpoint's permitted values with the rule they come from, as its link shows it.
+        ChooseScreen(*configuration, QStringLiteral("Alarme 1"), QStringLiteral("SPA1"));
+        configuration->Registers->ToggleRule();
+        ShowFromTop(*configuration->EditDescription,
+                    CTranslationController::GetText(TextNumber::PermittedValuesHeading));
+        done &= camera.Take(form, QStringLiteral("configuration-rule-") + tag);
+        configuration->Registers->ToggleRule();
     } else {
         std::fprintf(stderr, "error: the configuration screen did not open\n");
         done = false;
