@@ -157,4 +157,48 @@ inline constexpr std::int32_t PortNameTooLong = 351;   // "Port name longer than
 // Main window.
 inline constexpr std::int32_t NoPortChosen = 115; // "No serial port has been chosen..."
 
+// Traffic view of the line and trend plot of the monitoring list.
+inline constexpr std::int32_t Traffic = 353;          // "Traffic": feature bar button
+inline constexpr std::int32_t Trend = 354;            // "Trend": feature bar button
+inline constexpr std::int32_t TimeMs = 355;           // "Time (ms)": traffic columns...
+inline constexpr std::int32_t Direction = 356;        // "Direction"
+inline constexpr std::int32_t Slave = 357;            // "Slave"
+inline constexpr std::int32_t Function = 358;         // "Function"
+inline constexpr std::int32_t RegisterColumn = 359;   // "Register"
+inline constexpr std::int32_t AddressColumn = 360;    // "Address"
+inline constexpr std::int32_t Values = 361;           // "Values"
+inline constexpr std::int32_t Bytes = 362;            // "Bytes"
+inline constexpr std::int32_t Verdict = 363;          // "Verdict"
+inline constexpr std::int32_t AnswerMs = 364;         // "Answer (ms)"
+inline constexpr std::int32_t VerdictSent = 365;      // "sent": the master's verdicts...
+inline constexpr std::int32_t VerdictAccepted = 366;  // "accepted"
+inline constexpr std::int32_t VerdictEcho = 367;      // "echo"
+inline constexpr std::int32_t VerdictStale = 368;     // "stale"
+inline constexpr std::int32_t VerdictBadCrc = 369;    // "bad CRC"
+inline constexpr std::int32_t VerdictException = 370; // "exception", followed by its code
+inline constexpr std::int32_t VerdictNoise = 371;     // "noise"
+inline constexpr std::int32_t VerdictTimedOut = 372;  // "time-out"
+inline constexpr std::int32_t VerdictDiscarded = 373; // "discarded"
+inline constexpr std::int32_t AllFrames = 374;        // "All frames": the traffic filter
+inline constexpr std::int32_t ProblemsOnly = 375;     // "Problems only"
+inline constexpr std::int32_t Pause = 376;            // "Pause": both views
+inline constexpr std::int32_t Clear = 377;            // "Clear"
+inline constexpr std::int32_t CopyRows = 378;         // "Copy"
+inline constexpr std::int32_t SaveCsv = 379;          // "Save as CSV..."
+inline constexpr std::int32_t FramesKept = 380;       // "Frames kept: ", followed by a number
+inline constexpr std::int32_t CsvFiles = 381;         // "CSV files (*.csv)"
+inline constexpr std::int32_t FileNotWritten = 382;   // "The file could not be written: "
+inline constexpr std::int32_t TimeWindow = 383;       // "Window:": the trend's time window
+inline constexpr std::int32_t OneMinute = 384;        // "1 min"
+inline constexpr std::int32_t TenMinutes = 385;       // "10 min"
+inline constexpr std::int32_t OneHour = 386;          // "1 h"
+inline constexpr std::int32_t SavePng = 387;          // "Save as PNG..."
+inline constexpr std::int32_t PngFiles = 388;         // "PNG pictures (*.png)"
+inline constexpr std::int32_t Time = 389;             // "Time"
+inline constexpr std::int32_t ShowsNoNumber = 390;    // "shows no number: ", then the text
+inline constexpr std::int32_t TrendHint = 391;        // "Drag to zoom, right-click to..."
+inline constexpr std::int32_t TrafficTitle = 392;     // "Traffic on the line": panel title
+inline constexpr std::int32_t TrendTitle = 393;       // "Trend of the monitoring list"
+inline constexpr std::int32_t FramesShown = 394;      // ", shown: ", followed by a number
+
 } // namespace TextNumber

@@ -11,6 +11,7 @@
 #include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/MainWindowPanels.h"
 #include "ui/PromptService.h"
 #include "ui/SavedConfigurationChoice.h"
 #include "ui/TContainerFeatures.h"
@@ -78,6 +79,7 @@ TFormMain::TFormMain(QWidget* parent)
     auto* frameLayout = new QVBoxLayout(PanelFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     setCentralWidget(PanelFrame);
+    panels_ = new MainWindowPanels(*this);
 
     resize(kCreationSize);
 }
@@ -89,6 +91,8 @@ TFormMain::~TFormMain() {
 void TFormMain::ShowStart() {
     LeaveScreen();
     StopMonitoring(currentFrame_);
+    // The start screen has the window to itself.
+    panels_->HideAll();
     auto* start = new TFrameStart(PanelFrame);
     ConnectClick(start->ButtonComm, this, [this] { ShowConnectionParameters(); });
     ConnectClick(start->ButtonConfig, this, [this] { ShowSearch(); });
@@ -212,6 +216,7 @@ TFrameConfiguration* TFormMain::InstallConfiguration() {
     connect(configuration, &TFrameConfiguration::RebuildRequested, this,
             Guarded([this] { RebuildConfiguration(); }));
     Install(configuration);
+    panels_->FollowMonitoring(*configuration);
     configuration->BuildCategories(CDescriptionsController::SelectInterfaceDescription(
         CConfigurationController::GetCurrentDevice()));
     return configuration;
@@ -255,6 +260,7 @@ void TFormMain::ApplyScreenTexts() {
         return;
     }
     container_->FeaturesBar->ApplyTexts();
+    panels_->ApplyTexts();
     currentFrame_->ApplyTexts();
 }
 
@@ -368,6 +374,7 @@ void TFormMain::ConnectFeaturesBar(const TFrameFeatures& bar) {
     ConnectClick(bar.ButtonOptions, this, [this] { FeaturesBarButtonOptionsClick(); });
     ConnectClick(bar.ButtonAbout, this, [this] { FeaturesBarButtonAboutClick(); });
     ConnectClick(bar.ButtonFirmwareUpdate, this, [this] { UpdateFirmware(); });
+    panels_->AttachFeaturesBar(bar);
 }
 
 void TFormMain::FeaturesBarButtonWriteClick() {

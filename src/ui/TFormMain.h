@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 
+class MainWindowPanels;
 class TContainerFeatures;
 class TFrameConfiguration;
 class TFrameFeatures;
@@ -97,5 +98,6 @@ private:
     QPointer<TFrameScreen> currentFrame_;
     QPointer<TContainerFeatures> container_;
     QPointer<TFrameStart> startFrame_;
+    MainWindowPanels* panels_ = nullptr;
     bool formShown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "model/Interface.h"
 #include "screens/ConfigurationWrite.h"
+#include "screens/ScreenLoading.h"
 #include "screens/ScreenWriting.h"
 #include "ui/TFrameScreen.h"
 
@@ -116,6 +117,9 @@ signals:
     // The write button wrote a new decimal point position: the main window builds the screen
     // again.
     void RebuildRequested();
+    // A monitoring tick has shown these registers' values in these rows.
+    void MonitoringRefreshed(const RegisterIdentificationList& shown,
+                             const std::vector<ScreenLoading::EditorRow>& rows);
 
 protected:
     // The panels take their sizes once the screen has its own.
