@@ -6,7 +6,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libpugixml-dev
-    qt6-charts-dev
+    qt6-charts-dev libqt6opengl6-dev
     # tests, fuzzing and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     # peers and tools for the tests and the demo

@@ -104,10 +104,11 @@ RegisterSpan SpanOf(const TrafficLog::Frame& frame) {
     case Verdict::Echo:
         return FromRequestFields(bytes);
     case Verdict::TimedOut:
-    case Verdict::Exception:
+    case Verdict::Exception: {
         RegisterSpan span = FromRequestFields(frame.Request);
         span.Values.clear();
         return span;
+    }
     case Verdict::Accepted: {
         const int function = bytes.size() > 1 ? ByteAt(bytes, 1) : 0;
         if (IsSingleWrite(function)) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 // What the traffic view shows of a frame, with the sample indicator's description current: which
 // frames a filter passes, each column's cell for every verdict, and the text of copied and saved
 // rows.
@@ -52,7 +54,7 @@ struct CellRow {
     QByteArray bytes;
     QByteArray request;
     // Direction, slave, function, register, address, values, verdict.
-    QStringList expected;
+    std::array<const char*, 7> expected;
 };
 
 TEST_F(TrafficRowCells, NameWhatEachFrameIsAbout) {
@@ -132,7 +134,7 @@ TEST_F(TrafficRowCells, NameWhatEachFrameIsAbout) {
         const QStringList cells = CellsOf(row.verdict, row.bytes, row.request);
         ASSERT_EQ(cells.size(), TrafficRows::kColumnCount) << row.what;
         for (std::size_t i = 0; i < std::size(columns); ++i) {
-            EXPECT_EQ(Cell(cells, columns[i]), row.expected[static_cast<qsizetype>(i)])
+            EXPECT_EQ(Cell(cells, columns[i]), QString::fromUtf8(row.expected[i]))
                 << row.what << ", column " << i;
         }
     }
