@@ -146,9 +146,12 @@ std::vector<QList<QPointF>> Polylines(const Series& series, qint64 fromMs, qint6
     if (begin != readings.cbegin()) {
         --begin;
     }
-    const auto end =
+    auto end =
         std::upper_bound(begin, readings.cend(), toMs,
                          [](qint64 time, const Reading& reading) { return time < reading.TimeMs; });
+    if (end != readings.cend()) {
+        ++end;
+    }
     std::vector<QPointF> run;
     const auto closeRun = [&] {
         if (!run.empty()) {

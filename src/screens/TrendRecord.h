@@ -63,8 +63,8 @@ private:
 
 // The lines that draw a series between two times: one per run of readings without a gap, each
 // of at most about 2 × `buckets` points (the lowest and highest reading of each bucket where there
-// are more); steps turn each change into a vertical rise at the time it was read. The reading
-// before `fromMs` is included, so that the line enters the window from its edge.
+// are more); steps turn each change into a vertical rise at the time it was read. The readings
+// just before `fromMs` and just after `toMs` are included, so that a line crosses the edges.
 std::vector<QList<QPointF>> Polylines(const Series& series, qint64 fromMs, qint64 toMs,
                                       int buckets);
 

@@ -79,10 +79,10 @@ TPanelTraffic::TPanelTraffic(QWidget* parent, std::size_t capacity)
     TableFrames->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     TableFrames->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     TableFrames->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {80, 40, 45, 55, 130, 70, 110, 200, 95, 80};
-    for (int column = 0; column < TrafficRows::kColumnCount; ++column) {
-        TableFrames->setColumnWidth(column, widths[column]);
-    }
+    // The list follows the newest frame until the user scrolls away from it.
+    connect(TableFrames->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        following_ = value == TableFrames->verticalScrollBar()->maximum();
+    });
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
@@ -136,16 +136,21 @@ void TPanelTraffic::ApplyTexts() {
     ButtonClear->setText(GetText(TextNumber::Clear));
     ButtonCopy->setText(GetText(TextNumber::CopyRows));
     ButtonSaveCsv->setText(GetText(TextNumber::SaveCsv));
+    // Wide enough for the usual cells and for the titles of this language.
+    const int widths[] = {80, 40, 45, 55, 130, 70, 110, 200, 95, 80};
+    for (int column = 0; column < TrafficRows::kColumnCount; ++column) {
+        const QString title = TrafficRows::ColumnTitle(static_cast<TrafficRows::Column>(column));
+        TableFrames->setColumnWidth(
+            column, std::max(widths[column], fontMetrics().horizontalAdvance(title) + 16));
+    }
     // The cells hold translated verdicts too.
     model_->SetFilter(FilterAt(chosen));
     ShowCount();
 }
 
 void TPanelTraffic::RefreshList() {
-    QScrollBar* scroll = TableFrames->verticalScrollBar();
-    const bool atEnd = scroll->value() == scroll->maximum();
     model_->Refresh(!ButtonPause->isChecked());
-    if (atEnd && !ButtonPause->isChecked()) {
+    if (following_ && !ButtonPause->isChecked()) {
         TableFrames->scrollToBottom();
     }
     ShowCount();

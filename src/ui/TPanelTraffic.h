@@ -50,4 +50,5 @@ private:
 
     TrafficLog log_;
     TrafficTableModel* model_ = nullptr;
+    bool following_ = true;
 };

@@ -71,6 +71,7 @@ TPanelTrend::TPanelTrend(QWidget* parent)
     axisTime_->setFormat(QStringLiteral("hh:mm:ss"));
     axisTime_->setTickCount(7);
     axisValue_ = new QValueAxis(chart_);
+    axisValue_->setLabelFormat(QStringLiteral("%g"));
     chart_->addAxis(axisTime_, Qt::AlignBottom);
     chart_->addAxis(axisValue_, Qt::AlignLeft);
     ChartView = new QChartView(chart_, this);
@@ -78,6 +79,8 @@ TPanelTrend::TPanelTrend(QWidget* parent)
     ChartView->setRenderHint(QPainter::Antialiasing);
     ChartView->setRubberBand(QChartView::HorizontalRubberBand);
     ChartView->setMouseTracking(true);
+    // Room for the value labels and the legend; below that the chart cuts its labels short.
+    ChartView->setMinimumHeight(240);
     ChartView->viewport()->installEventFilter(this);
     cursor_ = new QGraphicsLineItem(chart_);
     cursor_->setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
@@ -105,7 +108,8 @@ TPanelTrend::TPanelTrend(QWidget* parent)
 
     TimerRefresh = new QTimer(this);
     connect(TimerRefresh, &QTimer::timeout, this, [this] {
-        if (changed_ && !ButtonPause->isChecked()) {
+        // A closed panel draws nothing; it catches up when it is shown.
+        if (changed_ && isVisible() && !ButtonPause->isChecked()) {
             Redraw();
         }
     });
@@ -301,6 +305,13 @@ void TPanelTrend::SavePng() {
     const QPixmap picture = ChartView->grab();
     if (!WriteFile(path, [&](QSaveFile& file) { return picture.save(&file, "PNG"); })) {
         ReportUnwritten(path);
+    }
+}
+
+void TPanelTrend::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!ButtonPause->isChecked()) {
+        Redraw();
     }
 }
 

@@ -60,6 +60,7 @@ public:
     QTimer* TimerRefresh = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

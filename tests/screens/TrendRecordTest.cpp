@@ -105,7 +105,7 @@ TEST_F(TrendDecisions, OptionsAreDrawnAsStepsHeldToTheLastReading) {
     EXPECT_EQ(lines[0], (QList<QPointF>{{0, 0}, {2000, 0}, {2000, 2}, {3000, 2}}));
 }
 
-TEST_F(TrendDecisions, AWindowTakesItsReadingsAndTheOneBeforeThinnedToItsWidth) {
+TEST_F(TrendDecisions, AWindowTakesItsReadingsAndOneEachSideThinnedToItsWidth) {
     Recording recording;
     // An hour at one reading a second, a sawtooth between 0 and 9.
     for (qint64 second = 0; second < 3600; ++second) {
@@ -115,7 +115,8 @@ TEST_F(TrendDecisions, AWindowTakesItsReadingsAndTheOneBeforeThinnedToItsWidth) 
     const Series& series = recording.AllSeries().front();
     const std::vector<QList<QPointF>> minute = Polylines(series, 60'500, 120'000, 1000);
     ASSERT_EQ(minute.size(), 1U);
-    EXPECT_EQ(minute[0].size(), 61);
+    EXPECT_EQ(minute[0].size(), 62);
+    EXPECT_EQ(minute[0].back().x(), 121'000);
     EXPECT_EQ(minute[0].front().x(), 60'000);
     const std::vector<QList<QPointF>> hour = Polylines(series, 0, 3'600'000, 100);
     ASSERT_EQ(hour.size(), 1U);
