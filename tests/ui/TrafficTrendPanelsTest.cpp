@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -64,6 +63,9 @@ protected:
         form_ = std::make_unique<TFormMain>();
         form_->show();
         CConfigurationController::SetLanguage(kEnglish);
+        // Leaving the configuration screen neither writes nor saves nor asks.
+        CConfigurationController::SetAutoWrite(1);
+        CConfigurationController::SetAutoSave(2);
         device_ = std::make_unique<SampleDevice>();
         for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
             if (device->Identification.DeviceIdentifier == 0x0301) {
@@ -180,7 +182,7 @@ TEST_F(MainWindowPanelsTest, TrafficRowsAreCopiedAndSavedAsTheyAreShown) {
     EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Time (ms),Direction,Slave")));
 
     PromptScript script;
-    script.Answer(Accepted, folder_.path());
+    script.Answer(Accepted, folder_.path()).Answer(Accepted);
     traffic_->SaveCsv();
     ASSERT_EQ(script.Asked().size(), 2U) << "a folder cannot be written: the user is told";
     EXPECT_EQ(script.Asked().back().Kind, PromptKind::Message);
@@ -220,10 +222,11 @@ TEST_F(MainWindowPanelsTest, TrendDrawsEveryMonitoredRegisterAndSaysWhyOneHasNoN
     EXPECT_FALSE(alarms->Why.isEmpty());
 
     trend_->Redraw();
+    // The first line of each register carries its name into the legend; the others have none.
     QStringList legend;
-    for (QLegendMarker* marker : trend_->Chart()->legend()->markers()) {
-        if (marker->isVisible()) {
-            legend.append(marker->label());
+    for (const QAbstractSeries* line : trend_->Chart()->series()) {
+        if (!line->name().isEmpty()) {
+            legend.append(line->name());
         }
     }
     ASSERT_EQ(legend.size(), 4);
@@ -256,7 +259,8 @@ TEST_F(MainWindowPanelsTest, TrendLeavesAGapWhereTheDeviceFellSilent) {
 TEST_F(MainWindowPanelsTest, ZoomingHoldsThePlotAndExportsWriteTheirFiles) {
     TFrameConfiguration& frame = OpenConfiguration();
     frame.TimerMonitoringTimer();
-    trend_->Redraw();
+    form_->FeaturesBar()->ButtonTrend->click();
+    QCoreApplication::processEvents();
     trend_->Chart()->zoomIn();
     EXPECT_TRUE(trend_->ButtonPause->isChecked());
     trend_->ComboWindow->setCurrentIndex(2);
@@ -268,7 +272,9 @@ TEST_F(MainWindowPanelsTest, ZoomingHoldsThePlotAndExportsWriteTheirFiles) {
     trend_->SaveCsv();
     trend_->SavePng();
     const QStringList lines = LinesOf(Saved("trend.csv"));
-    ASSERT_EQ(lines.size(), 2);
+    // The screen's first tick and the test's, one line each, all registers read at each.
+    ASSERT_EQ(lines.size(),
+              1 + static_cast<qsizetype>(trend_->Recording().AllSeries().front().Readings.size()));
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Time,")));
     EXPECT_FALSE(QImage(Saved("trend.png")).isNull());
 }
