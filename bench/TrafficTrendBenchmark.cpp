@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>

@@ -27,15 +27,21 @@ QDockWidget* MakeDock(QMainWindow& window, const char* name, QWidget* panel) {
     return dock;
 }
 
-// The button follows the panel, which a dock's own close box may close too.
+// The button follows the panel, which a dock's own close box may close too. A panel open behind
+// the other's tab comes to the front rather than closing.
 void Couple(QToolButton* button, QDockWidget* dock) {
     button->setCheckable(true);
-    button->setChecked(dock->isVisible());
-    QObject::connect(button, &QToolButton::toggled, dock, [dock](bool open) {
-        dock->setVisible(open);
-        if (open) {
+    button->setChecked(!dock->isHidden());
+    QObject::connect(button, &QToolButton::clicked, dock, [button, dock] {
+        if (dock->isHidden()) {
+            dock->show();
             dock->raise();
+        } else if (!dock->isVisible()) {
+            dock->raise();
+        } else {
+            dock->hide();
         }
+        button->setChecked(!dock->isHidden());
     });
     QObject::connect(dock, &QDockWidget::visibilityChanged, button,
                      [button, dock] { button->setChecked(!dock->isHidden()); });

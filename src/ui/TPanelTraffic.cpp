@@ -137,7 +137,7 @@ void TPanelTraffic::ApplyTexts() {
     ButtonCopy->setText(GetText(TextNumber::CopyRows));
     ButtonSaveCsv->setText(GetText(TextNumber::SaveCsv));
     // Wide enough for the usual cells and for the titles of this language.
-    const int widths[] = {80, 40, 45, 55, 130, 70, 110, 200, 95, 80};
+    const int widths[] = {80, 40, 45, 55, 130, 70, 110, 200, 125, 80};
     for (int column = 0; column < TrafficRows::kColumnCount; ++column) {
         const QString title = TrafficRows::ColumnTitle(static_cast<TrafficRows::Column>(column));
         TableFrames->setColumnWidth(

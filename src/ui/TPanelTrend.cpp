@@ -80,7 +80,7 @@ TPanelTrend::TPanelTrend(QWidget* parent)
     ChartView->setRubberBand(QChartView::HorizontalRubberBand);
     ChartView->setMouseTracking(true);
     // Room for the value labels and the legend; below that the chart cuts its labels short.
-    ChartView->setMinimumHeight(240);
+    ChartView->setMinimumHeight(200);
     ChartView->viewport()->installEventFilter(this);
     cursor_ = new QGraphicsLineItem(chart_);
     cursor_->setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
@@ -250,6 +250,7 @@ void TPanelTrend::DrawRange(qint64 fromMs, qint64 toMs) {
     }
     const double margin = high > low ? (high - low) * 0.05 : 1;
     axisValue_->setRange(low - margin, high + margin);
+    axisValue_->applyNiceNumbers();
     axisTime_->setRange(QDateTime::fromMSecsSinceEpoch(fromMs),
                         QDateTime::fromMSecsSinceEpoch(toMs));
     changed_ = false;
