@@ -204,7 +204,9 @@ void TPanelTrend::DrawRange(qint64 fromMs, qint64 toMs) {
         }
         return gone;
     });
-    const int buckets = std::max(static_cast<int>(chart_->plotArea().width()), 100);
+    // A bucket per two pixels gives each pixel about one point, the lowest or the highest: more
+    // would cost drawing time and show nothing more.
+    const int buckets = std::max(static_cast<int>(chart_->plotArea().width()) / 2, 50);
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
     for (const TrendRecord::Series& series : all) {
