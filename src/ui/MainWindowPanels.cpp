@@ -27,21 +27,15 @@ QDockWidget* MakeDock(QMainWindow& window, const char* name, QWidget* panel) {
     return dock;
 }
 
-// The button follows the panel, which a dock's own close box may close too. A panel open behind
-// the other's tab comes to the front rather than closing.
+// The button follows the panel, which a dock's own close box may close too.
 void Couple(QToolButton* button, QDockWidget* dock) {
     button->setCheckable(true);
     button->setChecked(!dock->isHidden());
-    QObject::connect(button, &QToolButton::clicked, dock, [button, dock] {
-        if (dock->isHidden()) {
-            dock->show();
+    QObject::connect(button, &QToolButton::toggled, dock, [dock](bool open) {
+        dock->setVisible(open);
+        if (open) {
             dock->raise();
-        } else if (!dock->isVisible()) {
-            dock->raise();
-        } else {
-            dock->hide();
         }
-        button->setChecked(!dock->isHidden());
     });
     QObject::connect(dock, &QDockWidget::visibilityChanged, button,
                      [button, dock] { button->setChecked(!dock->isHidden()); });

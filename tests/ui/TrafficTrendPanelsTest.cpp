@@ -117,11 +117,6 @@ TEST_F(MainWindowPanelsTest, FeatureBarButtonsOpenAndCloseThePanels) {
     EXPECT_TRUE(bar->ButtonTraffic->isChecked());
     bar->ButtonTrend->click();
     EXPECT_FALSE(dockTrend->isHidden());
-    // Both open on tabs, the trend in front: the traffic button brings the traffic forward.
-    bar->ButtonTraffic->click();
-    EXPECT_TRUE(bar->ButtonTraffic->isChecked());
-    EXPECT_TRUE(dockTraffic->isVisible());
-    EXPECT_TRUE(bar->ButtonTrend->isChecked());
     dockTraffic->close();
     EXPECT_FALSE(bar->ButtonTraffic->isChecked()) << "the dock's close box unchecks the button";
 
