@@ -60,13 +60,14 @@ void MainWindowPanels::AttachFeaturesBar(const TFrameFeatures& bar) {
 }
 
 void MainWindowPanels::FollowMonitoring(const TFrameConfiguration& configuration) {
+    // Nothing was monitored between the screen before and this one; the old screen itself may
+    // only go later, so the break is made here.
+    Trend->BreakLines(QDateTime::currentMSecsSinceEpoch());
     connect(&configuration, &TFrameConfiguration::MonitoringRefreshed, Trend,
             [trend = Trend](const RegisterIdentificationList& shown,
                             const std::vector<ScreenLoading::EditorRow>& rows) {
                 trend->AddReadings(shown, rows, QDateTime::currentMSecsSinceEpoch());
             });
-    connect(&configuration, &QObject::destroyed, Trend,
-            [trend = Trend] { trend->BreakLines(QDateTime::currentMSecsSinceEpoch()); });
 }
 
 void MainWindowPanels::ApplyTexts() {

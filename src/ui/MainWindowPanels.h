@@ -20,7 +20,7 @@ public:
 
     // The bar's traffic and trend buttons show whether their panel is open, and open or close it.
     void AttachFeaturesBar(const TFrameFeatures& bar);
-    // The trend plot takes the screen's monitoring ticks; its lines break when the screen goes.
+    // The trend plot takes the screen's monitoring ticks; its lines break where the screen begins.
     void FollowMonitoring(const TFrameConfiguration& configuration);
     void ApplyTexts();
     // The panels close; they go on recording.
