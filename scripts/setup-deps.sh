@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libpugixml-dev
     # Qt's own texts in the program's languages, read at run time
     qt6-translations-l10n
+    # the trend plot (the charts' development files need OpenGL's)
+    qt6-charts-dev libqt6opengl6-dev
     # tests, fuzzing and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     # peers and tools for the tests and the demo

@@ -47,7 +47,7 @@ check_package() (
     local depends
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libpugixml1v5 qt6-translations-l10n; do
+    for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6charts6 libpugixml1v5 qt6-translations-l10n; do
         grep -qw "$library" <<<"$depends" || { echo "error: the package does not depend on $library" >&2; exit 1; }
     done
 

@@ -220,4 +220,48 @@ inline constexpr std::int32_t ValueOutsideRange =
     402; // "The value [VALUE] for [NAME] is outside..."
 inline constexpr std::int32_t ValueAgainstRule = 403; // "The value [VALUE] for [NAME] is not..."
 
+// Traffic view of the line and trend plot of the monitoring list.
+inline constexpr std::int32_t Traffic = 404;          // "Traffic": feature bar button
+inline constexpr std::int32_t Trend = 405;            // "Trend": feature bar button
+inline constexpr std::int32_t TimeMs = 406;           // "Time (ms)": traffic columns...
+inline constexpr std::int32_t Direction = 407;        // "Direction"
+inline constexpr std::int32_t Slave = 408;            // "Slave"
+inline constexpr std::int32_t Function = 409;         // "Function"
+inline constexpr std::int32_t RegisterColumn = 410;   // "Register"
+inline constexpr std::int32_t AddressColumn = 411;    // "Address"
+inline constexpr std::int32_t Values = 412;           // "Values"
+inline constexpr std::int32_t Bytes = 413;            // "Bytes"
+inline constexpr std::int32_t Verdict = 414;          // "Verdict"
+inline constexpr std::int32_t AnswerMs = 415;         // "Answer (ms)"
+inline constexpr std::int32_t VerdictSent = 416;      // "sent": the master's verdicts...
+inline constexpr std::int32_t VerdictAccepted = 417;  // "accepted"
+inline constexpr std::int32_t VerdictEcho = 418;      // "echo"
+inline constexpr std::int32_t VerdictStale = 419;     // "stale"
+inline constexpr std::int32_t VerdictBadCrc = 420;    // "bad CRC"
+inline constexpr std::int32_t VerdictException = 421; // "exception", followed by its code
+inline constexpr std::int32_t VerdictNoise = 422;     // "noise"
+inline constexpr std::int32_t VerdictTimedOut = 423;  // "time-out"
+inline constexpr std::int32_t VerdictDiscarded = 424; // "discarded"
+inline constexpr std::int32_t AllFrames = 425;        // "All frames": the traffic filter
+inline constexpr std::int32_t ProblemsOnly = 426;     // "Problems only"
+inline constexpr std::int32_t Pause = 427;            // "Pause": both views
+inline constexpr std::int32_t Clear = 428;            // "Clear"
+inline constexpr std::int32_t CopyRows = 429;         // "Copy"
+inline constexpr std::int32_t SaveCsv = 430;          // "Save as CSV..."
+inline constexpr std::int32_t FramesKept = 431;       // "Frames kept: ", followed by a number
+inline constexpr std::int32_t CsvFiles = 432;         // "CSV files (*.csv)"
+inline constexpr std::int32_t FileNotWritten = 433;   // "The file could not be written: "
+inline constexpr std::int32_t TimeWindow = 434;       // "Window:": the trend's time window
+inline constexpr std::int32_t OneMinute = 435;        // "1 min"
+inline constexpr std::int32_t TenMinutes = 436;       // "10 min"
+inline constexpr std::int32_t OneHour = 437;          // "1 h"
+inline constexpr std::int32_t SavePng = 438;          // "Save as PNG..."
+inline constexpr std::int32_t PngFiles = 439;         // "PNG pictures (*.png)"
+inline constexpr std::int32_t Time = 440;             // "Time"
+inline constexpr std::int32_t ShowsNoNumber = 441;    // "shows no number: ", then the text
+inline constexpr std::int32_t TrendHint = 442;        // "Drag to zoom, right-click to..."
+inline constexpr std::int32_t TrafficTitle = 443;     // "Traffic on the line": panel title
+inline constexpr std::int32_t TrendTitle = 444;       // "Trend of the monitoring list"
+inline constexpr std::int32_t FramesShown = 445;      // ", shown: ", followed by a number
+
 } // namespace TextNumber

@@ -28,6 +28,10 @@ QRgb TileColour(Glyph glyph) {
         return 0xFFD64545;
     case Glyph::Batch:
         return 0xFF2E9A4E;
+    case Glyph::Traffic:
+        return 0xFF0E7C86;
+    case Glyph::Trend:
+        return 0xFFB8860B;
     case Glyph::Options:
         return 0xFF5E6B7D;
     case Glyph::About:
@@ -110,6 +114,27 @@ void PaintLayers(QPainter& p) {
     p.drawPolyline(QPolygonF({{13, 41}, {32, 51}, {51, 41}}));
 }
 
+// Frames going out and coming back: two arrows on a line, over a row of bytes.
+void PaintFrames(QPainter& p) {
+    p.drawLine(QPointF(14, 22), QPointF(46, 22));
+    p.drawPolyline(QPolygonF({{40, 16}, {47, 22}, {40, 28}}));
+    p.drawLine(QPointF(18, 36), QPointF(50, 36));
+    p.drawPolyline(QPolygonF({{24, 30}, {17, 36}, {24, 42}}));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (int byte = 0; byte < 4; ++byte) {
+        p.drawRoundedRect(QRectF(15 + byte * 9.0, 46, 6, 5), 1, 1);
+    }
+    p.restore();
+}
+
+// Axes with a line that rises, dips and steps, as a recorder draws a process value.
+void PaintTrendLine(QPainter& p) {
+    p.drawPolyline(QPolygonF({{15, 14}, {15, 49}, {50, 49}}));
+    p.drawPolyline(QPolygonF({{20, 40}, {27, 30}, {33, 35}, {39, 22}, {46, 18}}));
+}
+
 void PaintGear(QPainter& p) {
     const QPointF centre(32, 32);
     QPainterPath gear;
@@ -165,6 +190,10 @@ void PaintSymbol(QPainter& p, Glyph glyph) {
         return PaintDownload(p);
     case Glyph::Batch:
         return PaintLayers(p);
+    case Glyph::Traffic:
+        return PaintFrames(p);
+    case Glyph::Trend:
+        return PaintTrendLine(p);
     case Glyph::Options:
         return PaintGear(p);
     case Glyph::About:

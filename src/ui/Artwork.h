@@ -28,6 +28,8 @@ enum class Glyph {
     Configure,
     Write,
     Batch,
+    Traffic,
+    Trend,
     Options,
     About,
     Firmware

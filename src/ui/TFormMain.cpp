@@ -11,6 +11,7 @@
 #include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/MainWindowPanels.h"
 #include "ui/PromptService.h"
 #include "ui/SavedConfigurationChoice.h"
 #include "ui/TContainerFeatures.h"
@@ -81,6 +82,7 @@ TFormMain::TFormMain(QWidget* parent)
     auto* frameLayout = new QVBoxLayout(PanelFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     setCentralWidget(PanelFrame);
+    panels_ = new MainWindowPanels(*this);
 
     resize(kCreationSize);
 }
@@ -92,6 +94,8 @@ TFormMain::~TFormMain() {
 void TFormMain::ShowStart() {
     LeaveScreen();
     StopMonitoring(currentFrame_);
+    // The start screen has the window to itself.
+    panels_->HideAll();
     auto* start = new TFrameStart(PanelFrame);
     ConnectClick(start->ButtonComm, this, [this] { ShowConnectionParameters(); });
     ConnectClick(start->ButtonConfig, this, [this] { ShowSearch(); });
@@ -221,6 +225,7 @@ TFrameConfiguration* TFormMain::InstallConfiguration() {
     connect(configuration, &TFrameConfiguration::RebuildRequested, this,
             Guarded([this] { RebuildConfiguration(); }));
     Install(configuration);
+    panels_->FollowMonitoring(*configuration);
     configuration->BuildCategories(CDescriptionsController::SelectInterfaceDescription(
         CConfigurationController::GetCurrentDevice()));
     return configuration;
@@ -264,6 +269,7 @@ void TFormMain::ApplyScreenTexts() {
         return;
     }
     container_->FeaturesBar->ApplyTexts();
+    panels_->ApplyTexts();
     currentFrame_->ApplyTexts();
 }
 
@@ -377,6 +383,7 @@ void TFormMain::ConnectFeaturesBar(const TFrameFeatures& bar) {
     ConnectClick(bar.ButtonOptions, this, [this] { FeaturesBarButtonOptionsClick(); });
     ConnectClick(bar.ButtonAbout, this, [this] { FeaturesBarButtonAboutClick(); });
     ConnectClick(bar.ButtonFirmwareUpdate, this, [this] { UpdateFirmware(); });
+    panels_->AttachFeaturesBar(bar);
 }
 
 void TFormMain::FeaturesBarButtonWriteClick() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 
+class MainWindowPanels;
 class TContainerFeatures;
 class TFrameConfiguration;
 class TFrameFeatures;
@@ -100,6 +101,7 @@ private:
     QPointer<TFrameScreen> currentFrame_;
     QPointer<TContainerFeatures> container_;
     QPointer<TFrameStart> startFrame_;
+    MainWindowPanels* panels_ = nullptr;
     bool formShown_ = false;
     // The configuration screen chosen last, kept while configuration screens come and go.
     ChosenInterfaceScreen chosenScreen_;

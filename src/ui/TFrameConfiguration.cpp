@@ -294,9 +294,10 @@ void TFrameConfiguration::TimerMonitoringTimer() {
             ReadUnknownValues(shown);
             ReadUnknownValues(CRegistersLogicController::GetComponentRegisters(shown));
         }
-        TRegisterPanel::FillEditor(
-            ListMonitoring,
-            ScreenLoading::MakeEditorRows(shown, ScreenLoading::KeyKind::NameAndMnemonic));
+        const std::vector<ScreenLoading::EditorRow> rows =
+            ScreenLoading::MakeEditorRows(shown, ScreenLoading::KeyKind::NameAndMnemonic);
+        TRegisterPanel::FillEditor(ListMonitoring, rows);
+        emit MonitoringRefreshed(shown, rows);
     } catch (const std::exception&) {
     }
 }

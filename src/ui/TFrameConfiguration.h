@@ -2,6 +2,7 @@
 
 #include "model/Interface.h"
 #include "screens/ConfigurationWrite.h"
+#include "screens/ScreenLoading.h"
 #include "screens/ScreenWriting.h"
 #include "ui/ChosenInterfaceScreen.h"
 #include "ui/TRegisterScreen.h"
@@ -110,6 +111,9 @@ signals:
     // The write button wrote a new decimal point position: the main window builds the screen
     // again.
     void RebuildRequested();
+    // A monitoring tick has shown these registers' values in these rows.
+    void MonitoringRefreshed(const RegisterIdentificationList& shown,
+                             const std::vector<ScreenLoading::EditorRow>& rows);
 
 private:
     // Keeps the monitoring tick and the deferred write out of a transfer that lets events run.

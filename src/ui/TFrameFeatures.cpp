@@ -56,7 +56,7 @@ TFrameFeatures::TFrameFeatures(QWidget* parent)
         "QToolButton { border: 1px solid transparent; border-radius: 8px; padding: 4px 0px;"
         " color: #1D2430; }"
         "QToolButton:hover { background: #EDF3FC; border-color: #D3E1F7; }"
-        "QToolButton:pressed { background: #DCE8FA; }"
+        "QToolButton:pressed, QToolButton:checked { background: #DCE8FA; }"
         "QToolButton:disabled { color: #9AA3AF; }"));
 
     ButtonStart = MakeButton(PanelFeatures, "ButtonStart", Glyph::Start);
@@ -65,6 +65,8 @@ TFrameFeatures::TFrameFeatures(QWidget* parent)
     ButtonConfigurate = MakeButton(PanelFeatures, "ButtonConfigurate", Glyph::Configure);
     ButtonWrite = MakeButton(PanelFeatures, "ButtonWrite", Glyph::Write);
     ButtonBatch = MakeButton(PanelFeatures, "ButtonBatch", Glyph::Batch);
+    ButtonTraffic = MakeButton(PanelFeatures, "ButtonTraffic", Glyph::Traffic);
+    ButtonTrend = MakeButton(PanelFeatures, "ButtonTrend", Glyph::Trend);
     ButtonOptions = MakeButton(PanelFeatures, "ButtonOptions", Glyph::Options);
     ButtonAbout = MakeButton(PanelFeatures, "ButtonAbout", Glyph::About);
     ButtonFirmwareUpdate = MakeButton(PanelFeatures, "ButtonFirmwareUpdate", Glyph::Firmware);
@@ -81,6 +83,9 @@ TFrameFeatures::TFrameFeatures(QWidget* parent)
     row->addWidget(ButtonWrite);
     row->addWidget(MakeSeparator(PanelFeatures));
     row->addWidget(ButtonBatch);
+    row->addWidget(MakeSeparator(PanelFeatures));
+    row->addWidget(ButtonTraffic);
+    row->addWidget(ButtonTrend);
     row->addWidget(MakeSeparator(PanelFeatures));
     row->addWidget(ButtonOptions);
     row->addWidget(ButtonAbout);
@@ -101,6 +106,8 @@ void TFrameFeatures::ApplyTexts() {
     SetCaption(ButtonConfigurate, GetText(TextNumber::Configure));
     SetCaption(ButtonWrite, GetText(TextNumber::Write));
     SetCaption(ButtonBatch, GetText(TextNumber::Batch));
+    SetCaption(ButtonTraffic, GetText(TextNumber::Traffic));
+    SetCaption(ButtonTrend, GetText(TextNumber::Trend));
     SetCaption(ButtonOptions, GetText(TextNumber::Options));
     SetCaption(ButtonAbout, GetText(TextNumber::About));
     SetCaption(ButtonFirmwareUpdate, QStringLiteral("Firmware"));

@@ -11,7 +11,7 @@ class TFrameFeatures : public QWidget {
 public:
     explicit TFrameFeatures(QWidget* parent = nullptr);
 
-    // Captions from texts 1 to 8; the firmware button keeps its fixed caption.
+    // Captions from their texts; the firmware button keeps its fixed caption.
     void ApplyTexts();
 
     QWidget* PanelFeatures = nullptr;
@@ -21,6 +21,8 @@ public:
     QToolButton* ButtonConfigurate = nullptr;
     QToolButton* ButtonWrite = nullptr;
     QToolButton* ButtonBatch = nullptr;
+    QToolButton* ButtonTraffic = nullptr;
+    QToolButton* ButtonTrend = nullptr;
     QToolButton* ButtonOptions = nullptr;
     QToolButton* ButtonAbout = nullptr;
     QToolButton* ButtonFirmwareUpdate = nullptr;

@@ -27,14 +27,19 @@
 #include "ui/TFormOptions.h"
 #include "ui/TFrameBatch.h"
 #include "ui/TFrameConfiguration.h"
+#include "ui/TFrameFeatures.h"
+#include "ui/TPanelTraffic.h"
+#include "ui/TPanelTrend.h"
 #include "ui/TRegisterPanel.h"
 #include "ui/ValueListEditor.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -173,6 +178,44 @@ bool PictureConfiguration(TFormMain& form, const Camera& camera, const QString& 
     return done;
 }
 
+// The traffic view and the trend plot below the configuration screen, after a few monitoring
+// ticks a second apart: the frames of the session so far, and the monitored values over them.
+bool PicturePanels(TFormMain& form, const Camera& camera, const QString& tag) {
+    PromptService::SetPromptHandler([](const PromptService::Prompt& prompt) {
+        std::fprintf(stderr, "note: declined \"%s\"\n", qPrintable(prompt.Text));
+        return PromptService::PromptAnswer{};
+    });
+    bool done = true;
+    form.ShowConfiguration();
+    auto* configuration = qobject_cast<TFrameConfiguration*>(form.CurrentFrame());
+    auto* traffic = form.findChild<TPanelTraffic*>();
+    auto* trend = form.findChild<TPanelTrend*>();
+    if (configuration && traffic && trend) {
+        configuration->TimerMonitoring->stop();
+        const QSize size = form.size();
+        form.resize(size.expandedTo(QSize(1000, 720)));
+        for (int tick = 0; tick < 4; ++tick) {
+            QEventLoop second;
+            QTimer::singleShot(1000, &second, &QEventLoop::quit);
+            second.exec();
+            configuration->TimerMonitoringTimer();
+        }
+        form.FeaturesBar()->ButtonTraffic->click();
+        traffic->RefreshList();
+        done &= camera.Take(form, QStringLiteral("traffic-") + tag);
+        form.FeaturesBar()->ButtonTrend->click();
+        trend->Redraw();
+        done &= camera.Take(form, QStringLiteral("trend-") + tag);
+        form.resize(size);
+    } else {
+        std::fprintf(stderr, "error: the configuration screen or its panels did not open\n");
+        done = false;
+    }
+    form.ShowStart();
+    PromptService::SetPromptHandler({});
+    return done;
+}
+
 // The batch screen with the recognised device's configuration saved and loaded again, a
 // register's description shown; then the question that starts each device of the series.
 bool PictureBatch(TFormMain& form, const Camera& camera, const QString& tag) {
@@ -258,6 +301,7 @@ bool PictureLanguage(const Camera& camera, const QString& tag) {
     form.ShowSearch();
     done &= camera.Take(form, QStringLiteral("search-") + tag);
     done &= PictureConfiguration(form, camera, tag);
+    done &= PicturePanels(form, camera, tag);
     done &= PictureBatch(form, camera, tag);
     done &= PictureCompare(form, camera, tag);
 
