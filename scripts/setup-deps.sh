@@ -11,7 +11,7 @@ packages=(
     # the trend plot (the charts' development files need OpenGL's)
     qt6-charts-dev libqt6opengl6-dev
     # tests, fuzzing and benchmarks
-    libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-tidy
     # peers and tools for the tests and the demo
     python3 socat python3-pymodbus python3-serial-asyncio mbpoll libmodbus-dev xvfb xauth
     # the Debian package (cpack finds the Qt dependencies with dpkg-shlibdeps and file) and its checks

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice (normally, then with AddressSanitizer and
-# UndefinedBehaviorSanitizer), then runs each fuzz harness for a while. Ends with ctest's summary.
+# UndefinedBehaviorSanitizer), checks the Debian package, runs clang-tidy over the program's
+# sources, then runs each fuzz harness for a while. Ends with ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -123,21 +124,22 @@ print("recognise: NX48 on the installed simulator")' "$work/recognise.json"
 )
 
 # Unoptimised and without debug information, the quickest to compile; benchmarks are built and run
-# in their own Release folder. The sanitized build keeps line tables for its reports, the fuzz
-# build a light optimisation for the speed of its runs.
+# in their own Release folder. The sanitized build is made with clang, keeps line tables for its
+# reports and holds the fuzz harnesses too, so that the libraries are compiled sanitized once.
 run_suite normal build -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DPANDREL_BENCH=OFF
 echo "=== package (build) ==="
 package_started=$(date +%s)
 check_package build
 summaries+=("package: built and checked in $(($(date +%s) - package_started)) s")
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+CXX=clang++ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite sanitizers build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
-    -DPANDREL_SANITIZE=ON -DPANDREL_BENCH=OFF
+    -DPANDREL_SANITIZE=ON -DPANDREL_FUZZ=ON -DPANDREL_BENCH=OFF
 
-echo "=== fuzz build (build-fuzz) ==="
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPANDREL_FUZZ=ON >/dev/null
-cmake --build build-fuzz --target fuzzers -j "$jobs"
+# clang-tidy reuses the clang build's compile commands and precompiled headers.
+echo "=== clang-tidy (src, tools, app) ==="
+tidy_started=$(date +%s)
+scripts/tidy.sh build-sanitize
+summaries+=("clang-tidy: no finding, in $(($(date +%s) - tidy_started)) s")
 
 # Seeds per harness: its own corpus folder, plus the sample files it reads in real use.
 seeds_for() {
@@ -149,7 +151,7 @@ seeds_for() {
 }
 
 pids=()
-for fuzzer in build-fuzz/bin/*_fuzzer; do
+for fuzzer in build-sanitize/bin/*_fuzzer; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     corpus=$(mktemp -d)
@@ -159,16 +161,16 @@ for fuzzer in build-fuzz/bin/*_fuzzer; do
     done
     echo "=== fuzzing ${name} for ${fuzz_seconds}s ==="
     "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        "$corpus" "${seeds[@]}" >"build-fuzz/${name}.log" 2>&1 &
+        "$corpus" "${seeds[@]}" >"build-sanitize/${name}.log" 2>&1 &
     pids+=("$!:$name")
 done
 fuzz_failed=0
 for entry in "${pids[@]}"; do
     if wait "${entry%%:*}"; then
-        echo "${entry#*:}: $(grep -E '^stat::number_of_executed_units' "build-fuzz/${entry#*:}.log" || true)"
+        echo "${entry#*:}: $(grep -E '^stat::number_of_executed_units' "build-sanitize/${entry#*:}.log" || true)"
     else
-        echo "${entry#*:}: FINDING (see build-fuzz/${entry#*:}.log)"
-        tail -n 40 "build-fuzz/${entry#*:}.log"
+        echo "${entry#*:}: FINDING (see build-sanitize/${entry#*:}.log)"
+        tail -n 40 "build-sanitize/${entry#*:}.log"
         fuzz_failed=1
     fi
 done

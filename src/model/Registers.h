@@ -22,7 +22,9 @@ public:
         , ExpandedName(std::move(expandedName))
         , Description(std::move(description)) {}
     RegisterInformation(const RegisterInformation&) = default;
+    RegisterInformation(RegisterInformation&&) = default;
     RegisterInformation& operator=(const RegisterInformation&) = default;
+    RegisterInformation& operator=(RegisterInformation&&) = default;
     virtual ~RegisterInformation() = default;
 
     QString UniqueIdentifier; // compared with case everywhere
@@ -74,7 +76,9 @@ public:
         , Constraints(std::move(constraints))
         , VisualFormatting(std::move(visualFormatting)) {}
     Register(const Register&) = default;
+    Register(Register&&) = default;
     Register& operator=(const Register&) = default;
+    Register& operator=(Register&&) = default;
     virtual ~Register() = default;
 
     virtual RegisterInformationPtr GetInformation() const { return nullptr; }

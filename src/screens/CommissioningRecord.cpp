@@ -55,9 +55,9 @@ QString Hexadecimal(std::uint16_t value) {
     return QStringLiteral("0x%1").arg(value, 4, 16, QLatin1Char('0'));
 }
 
-QString ResultMessage(int resultCode) {
+QString ResultMessage(ControllerResult resultCode) {
     const std::int32_t number = ScreenLoading::ResultMessageNumber(resultCode);
-    return number != 0 ? GetText(number) : QString::number(resultCode);
+    return number != 0 ? GetText(number) : QString::number(ResultNumber(resultCode));
 }
 
 // The first reason the device failed, if any.

@@ -248,6 +248,7 @@ void TFrameConfiguration::ShowScreenTitle() {
 
 void TFrameConfiguration::LoadScreen(const RegisterIdentificationList& screen) {
     // Copied: the list may belong to the screen that a read's events replace.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const RegisterIdentificationList registers = screen;
     ReadUnknownValues(ScreenLoading::ScreenDependencies(registers));
     const RegisterIdentificationList related = ScreenLoading::RelatedRegisters(registers);

@@ -120,6 +120,7 @@ void VerifyWritten(const BatchWriting::BatchValues& written, std::optional<int> 
                            .arg(failures.join(QStringLiteral(", "))),
                        ExitStatusDiffers);
     }
+}
 
 } // namespace
 
