@@ -135,11 +135,12 @@ CXX=clang++ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_sta
     run_suite sanitizers build-sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
     -DPANDREL_SANITIZE=ON -DPANDREL_FUZZ=ON -DPANDREL_BENCH=OFF
 
-# clang-tidy reuses the clang build's compile commands and precompiled headers.
-echo "=== clang-tidy (src, tools, app) ==="
+# clang-tidy reuses the clang build's compile commands and precompiled headers. It runs while
+# the fuzzers run: they fuzz for a fixed time, whatever share of the processors they get.
+echo "=== clang-tidy (src, tools, app), beside the fuzzers ==="
 tidy_started=$(date +%s)
-scripts/tidy.sh build-sanitize
-summaries+=("clang-tidy: no finding, in $(($(date +%s) - tidy_started)) s")
+scripts/tidy.sh build-sanitize >build-sanitize/tidy.log 2>&1 &
+tidy=$!
 
 # Seeds per harness: its own corpus folder, plus the sample files it reads in real use.
 seeds_for() {
@@ -164,17 +165,24 @@ for fuzzer in build-sanitize/bin/*_fuzzer; do
         "$corpus" "${seeds[@]}" >"build-sanitize/${name}.log" 2>&1 &
     pids+=("$!:$name")
 done
-fuzz_failed=0
+findings=0
 for entry in "${pids[@]}"; do
     if wait "${entry%%:*}"; then
         echo "${entry#*:}: $(grep -E '^stat::number_of_executed_units' "build-sanitize/${entry#*:}.log" || true)"
     else
         echo "${entry#*:}: FINDING (see build-sanitize/${entry#*:}.log)"
         tail -n 40 "build-sanitize/${entry#*:}.log"
-        fuzz_failed=1
+        findings=1
     fi
 done
-[ "$fuzz_failed" -eq 0 ] || exit 1
+if wait "$tidy"; then
+    summaries+=("clang-tidy: no finding, in $(($(date +%s) - tidy_started)) s")
+else
+    grep -E 'error:|warning:' build-sanitize/tidy.log || tail -n 40 build-sanitize/tidy.log
+    echo "clang-tidy: findings (see build-sanitize/tidy.log)"
+    findings=1
+fi
+[ "$findings" -eq 0 ] || exit 1
 
 echo "=== summary ==="
 for summary in "${summaries[@]}"; do
