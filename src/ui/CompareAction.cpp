@@ -17,18 +17,18 @@ void CompareWithFile(TFrameConfiguration& frame) {
             frame.TimerMonitoring->start();
         }
     });
-    const std::optional<ConfigurationFile::SavedConfiguration> saved =
+    const std::optional<ChosenConfiguration> chosen =
         ChooseSavedConfiguration(CConfigurationController::GetCurrentDevice().Identification);
-    if (!saved) {
+    if (!chosen) {
         return;
     }
-    TDialogCompare dialog(*saved, &frame);
+    TDialogCompare dialog(chosen->Configuration, &frame);
     dialog.Compare();
     PromptService::ShowModal(dialog);
     if (dialog.DecimalPointWritten()) {
         emit frame.RebuildRequested();
     } else if (dialog.Wrote()) {
-        if (const InterfaceScreen* screen = TFrameConfiguration::CurrentScreen()) {
+        if (const InterfaceScreen* screen = frame.CurrentScreen()) {
             frame.LoadScreen(*screen->registers);
         }
     }

@@ -245,7 +245,7 @@ protected:
         record.Time = QDateTime(QDate(2026, 3, 2), QTime(10, 15), QTimeZone(3600));
         record.Address = 4;
         record.Recognised = &device_;
-        record.Identity = {0, 0x0301, 0x22, 0x23, QStringLiteral("25194821")};
+        record.Identity = {ControllerResult::Done, 0x0301, 0x22, 0x23, QStringLiteral("25194821")};
         ReadBackResult readBack;
         readBack.Values = {{QStringLiteral("HR_FILT"), 25, 25},
                            {QStringLiteral("HR_SPA1"), 2500, 2500}};
@@ -310,9 +310,7 @@ TEST_F(RecordVerdict, TellsWhatDidNotHoldOrTheFirstFailure) {
          GetText(TextNumber::ReportAnotherDevice)
              .replace(QStringLiteral("[VALUE]"), QStringLiteral("0x0401"))},
         {"no identification",
-         [](DeviceRecord& r) {
-             r.Identity.ResultCode = ControllerResult::ReadFailed;
-         },
+         [](DeviceRecord& r) { r.Identity.ResultCode = ControllerResult::ReadFailed; },
          VerdictFailed, GetText(TextNumber::RegistersNotRead)},
     };
     for (const Row& row : rows) {

@@ -267,8 +267,7 @@ bool PictureBatch(TFormMain& form, const Camera& camera, const QString& tag) {
 bool PictureCompare(TFormMain& form, const Camera& camera, const QString& tag) {
     const Device device = CConfigurationController::GetCurrentDevice();
     ConfigurationFile::SavedConfiguration saved{ConfigurationFile::AllRegisters(device), {}};
-    if (CCommunicationController::ReadRegisters(saved.Registers) !=
-        CCommunicationController::ResultDone) {
+    if (CCommunicationController::ReadRegisters(saved.Registers) != ControllerResult::Done) {
         std::fprintf(stderr, "error: cannot read the configuration for the compare dialog\n");
         return false;
     }
