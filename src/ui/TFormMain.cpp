@@ -89,6 +89,9 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::ShowStart() {
+    if (!MayLeaveScreen()) {
+        return;
+    }
     LeaveScreen();
     StopMonitoring(currentFrame_);
     auto* start = new TFrameStart(PanelFrame);
@@ -106,6 +109,9 @@ void TFormMain::ShowStart() {
 }
 
 void TFormMain::ShowSearch() {
+    if (!MayLeaveScreen()) {
+        return;
+    }
     LeaveScreen();
     if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
         PromptService::ShowMessage(CTranslationController::GetText(TextNumber::NoPortChosen),
@@ -135,6 +141,9 @@ void TFormMain::ShowConnectionParameters() {
 }
 
 void TFormMain::ShowConfiguration() {
+    if (!MayLeaveScreen()) {
+        return;
+    }
     LeaveScreen();
     StopMonitoring(currentFrame_);
     TFrameConfiguration* configuration = InstallConfiguration();
@@ -164,6 +173,9 @@ void TFormMain::RebuildConfiguration() {
 }
 
 std::optional<ConfigurationFile::SavedConfiguration> TFormMain::LoadBatchConfiguration() {
+    if (!MayLeaveScreen()) {
+        return std::nullopt;
+    }
     LeaveScreen();
     if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
         PromptService::ShowMessage(CTranslationController::GetText(TextNumber::NoPortChosen),
@@ -190,6 +202,9 @@ void TFormMain::ShowBatch() {
 void TFormMain::UpdateFirmware() {
     // The window's content rather than the window, which would disable the firmware window it
     // owns as well.
+    if (!MayLeaveScreen()) {
+        return;
+    }
     PanelFrame->setEnabled(false);
     const auto enable = qScopeGuard([this] { PanelFrame->setEnabled(true); });
     LeaveScreen();
@@ -222,6 +237,10 @@ TFrameConfiguration* TFormMain::InstallConfiguration() {
     configuration->BuildCategories(CDescriptionsController::SelectInterfaceDescription(
         CConfigurationController::GetCurrentDevice()));
     return configuration;
+}
+
+bool TFormMain::MayLeaveScreen() {
+    return !currentFrame_ || currentFrame_->MayLeave();
 }
 
 void TFormMain::LeaveScreen() {
@@ -292,6 +311,12 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    Guarded([this, &mayClose] { mayClose = MayLeaveScreen(); })();
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     Guarded([this] { FormClose(); })();
     event->accept();
 }
@@ -392,9 +417,14 @@ void TFormMain::FeaturesBarButtonBatchClick() {
 }
 
 void TFormMain::FeaturesBarButtonOptionsClick() {
+    // A new language builds the screen again, which would take the edits with it.
+    if (!MayLeaveScreen()) {
+        return;
+    }
     TFormOptions options(this);
-    PromptService::ShowModal(options);
-    ApplyScreenTexts();
+    if (PromptService::ShowModal(options) == PromptService::Accepted) {
+        ApplyScreenTexts();
+    }
 }
 
 void TFormMain::FeaturesBarButtonAboutClick() {

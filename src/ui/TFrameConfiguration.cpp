@@ -306,7 +306,6 @@ void TFrameConfiguration::ApplyTexts() {
                TranslateText(CConfigurationController::GetCurrentDevice().About.Description),
                kTitlePointSize, false);
     GroupMonitoring->setTitle(GetText(TextNumber::Monitoring));
-    MemoLog->clear();
 }
 
 bool TFrameConfiguration::ReportResult(ControllerResult result) {
@@ -416,7 +415,11 @@ void TFrameConfiguration::HandlePendingEdits() {
         return;
     }
     HandleUnwrittenEdits([this, screen](bool askFirst) {
-        WritePendingEdits({EditedRows(), *screen->registers, askFirst}, WriteHooks());
+        const ConfigurationWriteOutcome outcome =
+            WritePendingEdits({EditedRows(), *screen->registers, askFirst}, WriteHooks());
+        // A value typed otherwise than the device's own ("5" for "5.0") changes nothing.
+        return outcome == ConfigurationWriteOutcome::Written ||
+               outcome == ConfigurationWriteOutcome::NothingChanged;
     });
 }
 

@@ -51,7 +51,7 @@ public:
     // screen written; a new decimal point position has the whole screen built again.
     void WriteScreen();
     // Unwritten edits of the current screen, by the AUTOWRITE setting.
-    void HandlePendingEdits();
+    void HandlePendingEdits() override;
     // The configuration file, by the AUTOSAVE setting.
     void SaveOnLeave();
     // Reads every register of the list from the device and saves them to a file the user names,

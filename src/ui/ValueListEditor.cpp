@@ -1,5 +1,7 @@
 #include "ui/ValueListEditor.h"
 
+#include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 
 #include <QComboBox>
@@ -12,6 +14,10 @@ namespace {
 
 constexpr int kPickListRole = Qt::UserRole + 1;
 constexpr int kReadOnlyRole = Qt::UserRole + 2;
+// The value a row was filled with, against which an edit is told apart.
+constexpr int kFilledValueRole = Qt::UserRole + 3;
+// A light amber behind unwritten values: it stands out on white and keeps dark text legible.
+constexpr QRgb kEditedBackground = 0xFFFFF1C2;
 
 constexpr int kKeyColumn = 0;
 constexpr int kValueColumn = 1;
@@ -115,6 +121,7 @@ TValueListEditor::TValueListEditor(QWidget* parent)
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_ && item->column() == kValueColumn) {
+            MarkEdit(item);
             emit ValueEdited(item->row());
         }
     });
@@ -174,7 +181,9 @@ int TValueListEditor::AppendRow(const QString& key, const QString& value) {
     keyItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     keyItem->setFont(keyFont_);
     setItem(row, kKeyColumn, keyItem);
-    setItem(row, kValueColumn, new QTableWidgetItem(value));
+    auto* valueItem = new QTableWidgetItem(value);
+    valueItem->setData(kFilledValueRole, value);
+    setItem(row, kValueColumn, valueItem);
     UpdateValueItem(row);
     filling_ = false;
 
@@ -230,6 +239,59 @@ void TValueListEditor::CommitEdit() {
         // Moving away from the cell hands the open editor's text to its row.
         setCurrentIndex(QModelIndex());
     }
+}
+
+bool TValueListEditor::IsRowEdited(int row) const {
+    const QTableWidgetItem* value = item(row, kValueColumn);
+    return value && value->text() != value->data(kFilledValueRole).toString();
+}
+
+bool TValueListEditor::HasEditedRows() const {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsRowEdited(row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TValueListEditor::DiscardEdits() {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsRowEdited(row)) {
+            // Taking back the filled value is no edit for those who listen to edits.
+            QTableWidgetItem* value = item(row, kValueColumn);
+            filling_ = true;
+            value->setText(value->data(kFilledValueRole).toString());
+            filling_ = false;
+            MarkEdit(value);
+        }
+    }
+}
+
+void TValueListEditor::AcceptEdits() {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsRowEdited(row)) {
+            QTableWidgetItem* value = item(row, kValueColumn);
+            filling_ = true;
+            value->setData(kFilledValueRole, value->text());
+            filling_ = false;
+            MarkEdit(value);
+        }
+    }
+}
+
+void TValueListEditor::MarkEdit(QTableWidgetItem* value) {
+    const bool edited = IsRowEdited(value->row());
+    QFont font = value->font();
+    font.setBold(edited);
+    // The marks are changes of the item too; they must not count as edits.
+    filling_ = true;
+    value->setFont(font);
+    value->setBackground(edited ? QBrush(QColor(kEditedBackground)) : QBrush());
+    value->setToolTip(edited ? CTranslationController::GetText(TextNumber::UnwrittenValueTip)
+                                   .arg(value->data(kFilledValueRole).toString())
+                             : QString());
+    filling_ = false;
 }
 
 void TValueListEditor::UpdateValueItem(int row) {

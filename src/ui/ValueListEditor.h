@@ -42,6 +42,15 @@ public:
     // Takes a value still being typed or picked into its row, as leaving the cell would.
     void CommitEdit();
 
+    // A row whose value differs from the one it was filled with is unwritten, and set apart
+    // until it is filled again or its edit discarded.
+    bool IsRowEdited(int row) const;
+    bool HasEditedRows() const;
+    // Every edited row takes back the value it was filled with.
+    void DiscardEdits();
+    // The values shown become those the rows were filled with: the edits are written.
+    void AcceptEdits();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -51,6 +60,7 @@ signals:
 
 private:
     void UpdateValueItem(int row);
+    void MarkEdit(QTableWidgetItem* value);
     void FitRows();
     // The key column as wide as its widest key, at least the default width, but leaving the
     // values room.

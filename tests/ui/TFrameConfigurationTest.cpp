@@ -10,9 +10,11 @@
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/CategoryPanels.h"
 #include "ui/TFormMain.h"
 #include "ui/TFrameFeatures.h"
+#include "ui/UnwrittenEditsQuestion.h"
 #include "ui/ValueListEditor.h"
 
 #include <QCoreApplication>
@@ -447,6 +449,78 @@ INSTANTIATE_TEST_SUITE_P(
                     PendingRow{"DroppedWhenTheUserRefuses", 2, {Refused}, false},
                     PendingRow{"DroppedWithAnotherSetting", 3, {}, false}),
     [](const testing::TestParamInfo<PendingRow>& shown) { return std::string(shown.param.Name); });
+
+struct LeaveRow {
+    const char* Name;
+    std::int32_t AutoWrite;
+    // The answer to the question on leaving; none when it is not asked.
+    std::optional<int> Answer;
+    bool Stays;
+    bool Written;
+};
+
+void PrintTo(const LeaveRow& row, std::ostream* out) {
+    *out << row.Name;
+}
+
+class LeavingWithEdits : public ConfigurationScreen,
+                         public testing::WithParamInterface<LeaveRow> {};
+
+TEST_P(LeavingWithEdits, AsksOnceAndKeepsTheEditWhenTheUserStays) {
+    const LeaveRow& row = GetParam();
+    CConfigurationController::SetAutoWrite(row.AutoWrite);
+    TFrameConfiguration& frame = Open();
+    Choose(frame, "Indicação");
+    Edit(*frame.EditorScreen, "FILT", QStringLiteral("2.0 s"));
+    PromptScript script;
+    if (row.Answer) {
+        script.Answer(*row.Answer);
+    }
+    form_->FeaturesBar()->ButtonStart->click();
+
+    ASSERT_EQ(script.Asked().size(), row.Answer ? 1U : 0U);
+    if (row.Answer) {
+        EXPECT_EQ(script.Asked().front().Kind, PromptKind::Window);
+        EXPECT_EQ(script.Asked().front().Text, GetText(TextNumber::UnwrittenChangesQuestion));
+    }
+    EXPECT_EQ(Held("HR_FILT"), row.Written ? 20 : 10);
+    EXPECT_EQ(form_->CurrentFrame() == &frame, row.Stays);
+    if (row.Stays) {
+        EXPECT_EQ(ValueOf(*frame.EditorScreen, "FILT"), QStringLiteral("2.0 s"));
+        EXPECT_TRUE(frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, "FILT")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LeavingWithEdits,
+    testing::Values(
+        LeaveRow{"CancelStaysWithTheEdit", 1, Refused, true, false},
+        LeaveRow{"DiscardLeavesUnwritten", 1, TUnwrittenEditsQuestion::ResultDiscard, false, false},
+        LeaveRow{"WriteLeavesWritten", 2, TUnwrittenEditsQuestion::ResultWrite, false, true},
+        LeaveRow{"AutoWriteAsksNothing", 0, std::nullopt, false, true}),
+    [](const testing::TestParamInfo<LeaveRow>& shown) { return std::string(shown.param.Name); });
+
+TEST_F(ConfigurationScreen, OptionsCancelledKeepTheEditMarkedAndTheLog) {
+    TFrameConfiguration& frame = Open();
+    Choose(frame, "Indicação");
+    frame.AddLogLine(QStringLiteral("a line before the options"));
+    Edit(*frame.EditorScreen, "FILT", QStringLiteral("2.0 s"));
+    {
+        PromptScript script;
+        script.Answer(Refused);
+        form_->FeaturesBar()->ButtonOptions->click();
+        EXPECT_EQ(script.Asked().size(), 1U) << "the question only, not the options";
+    }
+    EXPECT_TRUE(frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, "FILT")));
+
+    PromptScript script;
+    script.Answer(TUnwrittenEditsQuestion::ResultDiscard).Answer(Accepted);
+    form_->FeaturesBar()->ButtonOptions->click();
+    ASSERT_EQ(script.Asked().size(), 2U);
+    EXPECT_EQ(ValueOf(*frame.EditorScreen, "FILT"), QStringLiteral("1.0 s"));
+    EXPECT_FALSE(frame.EditorScreen->HasEditedRows());
+    EXPECT_TRUE(frame.MemoLog->toPlainText().contains(QStringLiteral("a line before the options")));
+}
 
 struct SaveRow {
     const char* Name;
