@@ -157,10 +157,10 @@ inline constexpr std::int32_t PortNameTooLong = 351;   // "Port name longer than
 // Main window.
 inline constexpr std::int32_t NoPortChosen = 115; // "No serial port has been chosen..."
 
-// Unwritten edits: the marked cells and the question on leaving a screen.
+// Unwritten edits: the marked cells and the question on leaving a screen, under the caption
+// UnwrittenChanges.
 inline constexpr std::int32_t UnwrittenValueTip = 353;        // "Not written to the device yet..."
-inline constexpr std::int32_t UnwrittenChanges = 354;         // "Unwritten changes"
-inline constexpr std::int32_t UnwrittenChangesQuestion = 355; // "This screen has changes..."
-inline constexpr std::int32_t Discard = 356;                  // "Discard"
+inline constexpr std::int32_t UnwrittenChangesQuestion = 354; // "This screen has changes..."
+inline constexpr std::int32_t Discard = 355;                  // "Discard"
 
 } // namespace TextNumber
