@@ -235,6 +235,8 @@ void TFrameConfiguration::ShowScreenTitle() {
 }
 
 void TFrameConfiguration::LoadScreen(const RegisterIdentificationList& screen) {
+    // A device that does not answer fails every read of the screen; it is told once.
+    const TRegisterPanel::ActionScope action(*Registers);
     // Copied: the list may belong to the screen that a read's events replace.
     const RegisterIdentificationList registers = screen;
     ReadUnknownValues(ScreenLoading::ScreenDependencies(registers));
@@ -396,6 +398,7 @@ void TFrameConfiguration::WriteScreen() {
         return;
     }
     EditorScreen->CommitEdit();
+    const TRegisterPanel::ActionScope action(*Registers);
     // A failure ends the write without a message; the log keeps what it was.
     try {
         const ConfigurationWriteResult result =
@@ -414,6 +417,7 @@ void TFrameConfiguration::HandlePendingEdits() {
     if (!screen || screen->registers->empty()) {
         return;
     }
+    const TRegisterPanel::ActionScope action(*Registers);
     HandleUnwrittenEdits([this, screen](bool askFirst) {
         const ConfigurationWriteOutcome outcome =
             WritePendingEdits({EditedRows(), *screen->registers, askFirst}, WriteHooks());
@@ -442,6 +446,7 @@ void TFrameConfiguration::SaveOnLeave() {
 
 void TFrameConfiguration::SaveConfiguration(const RegisterIdentificationList& registers,
                                             bool askFirst) {
+    const TRegisterPanel::ActionScope action(*Registers);
     const ConfigurationSaveResult result = SaveDeviceConfiguration(
         {CConfigurationController::GetCurrentDevice().Identification, registers, {}, askFirst},
         WriteHooks());
@@ -470,6 +475,7 @@ void TFrameConfiguration::Timer1Timer() {
         return;
     }
     if (const InterfaceScreen* screen = CurrentScreen()) {
+        const TRegisterPanel::ActionScope action(*Registers);
         const RegisterIdentificationList registers = *screen->registers;
         for (const RegisterIdentification& entry : registers) {
             if (entry.uniqueIdentifier != ScreenWriting::DecimalPointRegister) {

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -25,7 +26,8 @@ constexpr int kKeyColumnWidth = 120;
 constexpr int kRegistersWidth = 370;
 constexpr int kDescriptionWidth = 200;
 constexpr int kAboveLogHeight = 400;
-constexpr int kLogHeight = 100;
+// Room for about eight lines: a transfer's lines with the ones before them.
+constexpr int kLogHeight = 150;
 // The heights of the related registers and of the part under the description, normal and
 // maximised.
 constexpr int kLowerPartHeight = 100;
@@ -131,6 +133,7 @@ TRegisterPanel::TRegisterPanel(const Options& options, QWidget* parent)
         SplitterMain->setSizes({kRegistersWidth, kDescriptionWidth});
     }
     setSizes({kAboveLogHeight, kLogHeight});
+    FollowLogWhileAtItsEnd();
 
     for (TValueListEditor* editor : {EditorScreen, EditorRelated}) {
         const auto select = [this, editor](int row, int column) {
@@ -213,11 +216,38 @@ bool TRegisterPanel::ReportResult(ControllerResult result) {
     return true;
 }
 
+TRegisterPanel::ActionScope::ActionScope(TRegisterPanel& panel)
+    : panel_(panel) {
+    if (panel_.actions_++ == 0) {
+        panel_.actionMessageShown_ = false;
+    }
+}
+
+TRegisterPanel::ActionScope::~ActionScope() {
+    --panel_.actions_;
+}
+
 void TRegisterPanel::ShowAndLog(const QString& text) {
-    if (!options_.MessagesMaySilence || CConfigurationController::GetShowMessages()) {
+    const bool silenced =
+        options_.MessagesMaySilence && !CConfigurationController::GetShowMessages();
+    if (!silenced && !actionMessageShown_) {
+        actionMessageShown_ = actions_ > 0;
         PromptService::ShowMessage(text, PromptService::MessageIcon::Warning);
     }
     CLogController::WriteLog(text);
+}
+
+void TRegisterPanel::FollowLogWhileAtItsEnd() {
+    QScrollBar* bar = MemoLog->verticalScrollBar();
+    // Only the user's own scrolling decides; a log that grows or a splitter that moves keeps
+    // the end in view when it was.
+    connect(bar, &QAbstractSlider::actionTriggered, this,
+            [this, bar] { followLog_ = bar->sliderPosition() >= bar->maximum(); });
+    connect(bar, &QAbstractSlider::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followLog_) {
+            bar->setValue(maximum);
+        }
+    });
 }
 
 void TRegisterPanel::AddLogLine(const QString& text) {

@@ -686,7 +686,7 @@ struct FailureRow {
     std::int32_t TextNumber;
 };
 
-TEST_F(ConfigurationScreen, ReadFailuresShowTheMessageOfTheirCode) {
+TEST_F(ConfigurationScreen, ReadFailuresShowTheMessageOfTheirCodeOncePerAction) {
     const std::vector<FailureRow> rows{
         {"a port that does not open", "/no-such-folder/ttyNONE", 1, 64},
         {"a device that does not answer", "", 9, 67},
@@ -702,12 +702,13 @@ TEST_F(ConfigurationScreen, ReadFailuresShowTheMessageOfTheirCode) {
         CConfigurationController::SetCommunicationSettings(settings);
         CRegistersLogicController::ClearRegisterValues();
         PromptScript script;
-        script.Answer(Accepted).Answer(Accepted);
+        script.Answer(Accepted);
         frame.LoadScreen(screen);
-        ASSERT_EQ(script.Asked().size(), 2U) << row.Name << ": the dependencies, then the screen";
-        for (const Prompt& prompt : script.Asked()) {
-            EXPECT_EQ(prompt.Text, GetText(row.TextNumber)) << row.Name;
-        }
+        ASSERT_EQ(script.Asked().size(), 1U) << row.Name << ": the dependencies' and the screen's";
+        EXPECT_EQ(script.Asked().front().Text, GetText(row.TextNumber)) << row.Name;
+        EXPECT_EQ(frame.MemoLog->toPlainText().count(GetText(row.TextNumber)), 2)
+            << row.Name << ": both failures logged";
+        frame.MemoLog->clear();
         EXPECT_EQ(ValueOf(*frame.EditorScreen, "DVID"), QString()) << row.Name;
         Serve();
     }
