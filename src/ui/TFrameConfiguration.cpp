@@ -287,6 +287,10 @@ void TFrameConfiguration::TimerMonitoringTimer() {
         TRegisterPanel::FillEditor(
             ListMonitoring,
             ScreenLoading::MakeEditorRows(shown, ScreenLoading::KeyKind::NameAndMnemonic));
+        if (!monitoringFitted_ && ListMonitoring->RowCount() > 0) {
+            monitoringFitted_ = true;
+            Registers->FitToContent();
+        }
     } catch (const std::exception&) {
     }
 }

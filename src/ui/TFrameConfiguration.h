@@ -125,4 +125,6 @@ private:
     ChosenInterfaceScreen ownChoice_;
     ChosenInterfaceScreen* chosen_;
     int transfers_ = 0;
+    // The panels are sized again once the monitoring list first shows its rows.
+    bool monitoringFitted_ = false;
 };

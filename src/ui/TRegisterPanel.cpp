@@ -25,6 +25,8 @@ constexpr int kKeyPointSize = 12;
 constexpr int kKeyColumnWidth = 120;
 constexpr int kRegistersWidth = 370;
 constexpr int kDescriptionWidth = 200;
+// The most of the window's width the description takes to show the part under it whole.
+constexpr int kDescriptionShareAtMost = 40;
 constexpr int kAboveLogHeight = 400;
 // Room for about eight lines: a transfer's lines with the ones before them.
 constexpr int kLogHeight = 150;
@@ -257,6 +259,10 @@ void TRegisterPanel::AddLogLine(const QString& text) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TRegisterPanel::FitToContent() {
+    ApplyWindowLayout(maximisedLayout_);
+}
+
 void TRegisterPanel::ScreenShown() {
     if (!laidOut_) {
         ApplyWindowLayout(maximisedLayout_);
@@ -272,7 +278,12 @@ void TRegisterPanel::ApplyWindowLayout(bool maximised) {
     }
     const int lowerPart = maximised ? kLowerPartHeightMaximised : kLowerPartHeight;
     SizeLastPart(SplitterRegisters, lowerPart);
-    const int description = maximised ? options_.DescriptionWidthMaximised : kDescriptionWidth;
+    int description = maximised ? options_.DescriptionWidthMaximised : kDescriptionWidth;
+    if (options_.UnderDescription) {
+        // The part under the description shows whole where the window leaves it the room.
+        description = qMax(description, qMin(options_.UnderDescription->sizeHint().width(),
+                                             width() * kDescriptionShareAtMost / 100));
+    }
     if (options_.Leading) {
         // The leading part keeps the width it has once the panel has been shown.
         SizeLastPart(SplitterMain, description,

@@ -79,6 +79,8 @@ public:
 
     // Sizes the parts for a maximised or a normal window, once the panel has sizes of its own.
     void ApplyWindowLayout(bool maximised);
+    // The sizes again, once the parts hold what they show.
+    void FitToContent();
     // The parts take their sizes when the screen is first shown; the user's sizes stay after.
     void ScreenShown();
 

@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -23,8 +25,8 @@ constexpr int kKeyColumn = 0;
 constexpr int kValueColumn = 1;
 // Room around a key: its text starts 2 pixels in and must not touch the column's edge.
 constexpr int kKeyPadding = 16;
-// The share of the width that keys may take from the values.
-constexpr double kWidestKeyShare = 0.55;
+// Room around a value: its text's margins and the arrow of a pick list.
+constexpr int kValuePadding = 16;
 constexpr int kArrowSize = 8;
 // Editing starts as soon as a value cell becomes current, as well as on the usual gestures.
 constexpr QAbstractItemView::EditTriggers kEditTriggers =
@@ -101,6 +103,13 @@ public:
 
 } // namespace
 
+int KeyColumnWidth(int keyNeed, int valueNeed, int room) {
+    if (keyNeed + valueNeed <= room || keyNeed + valueNeed <= 0) {
+        return keyNeed;
+    }
+    return static_cast<int>(static_cast<qint64>(qMax(room, 0)) * keyNeed / (keyNeed + valueNeed));
+}
+
 TValueListEditor::TValueListEditor(QWidget* parent)
     : QTableWidget(0, 2, parent) {
     keyFont_ = font();
@@ -170,6 +179,7 @@ void TValueListEditor::ClearRows() {
     setRowCount(0);
     filling_ = false;
     widestKey_ = 0;
+    widestValue_ = 0;
     FitKeyColumn();
 }
 
@@ -188,6 +198,7 @@ int TValueListEditor::AppendRow(const QString& key, const QString& value) {
     filling_ = false;
 
     widestKey_ = qMax(widestKey_, QFontMetrics(keyFont_).horizontalAdvance(key));
+    widestValue_ = qMax(widestValue_, fontMetrics().horizontalAdvance(value));
     FitKeyColumn();
     return row;
 }
@@ -315,14 +326,45 @@ void TValueListEditor::resizeEvent(QResizeEvent* event) {
     FitKeyColumn();
 }
 
+int TValueListEditor::KeyNeed() const {
+    return qMax(defaultColumnWidth_, widestKey_ + kKeyPadding);
+}
+
+int TValueListEditor::ValueNeed() const {
+    return widestValue_ + kValuePadding;
+}
+
+QSize TValueListEditor::sizeHint() const {
+    const QSize table = QTableWidget::sizeHint();
+    return {qMax(table.width(), KeyNeed() + ValueNeed() + 2 * frameWidth()), table.height()};
+}
+
 void TValueListEditor::FitKeyColumn() {
-    int width = qMax(defaultColumnWidth_, widestKey_ + kKeyPadding);
-    const int room = static_cast<int>(viewport()->width() * kWidestKeyShare);
+    int width = KeyNeed();
     // Before the editor is laid out its width says nothing.
-    if (isVisible() && room > 0) {
-        width = qMin(width, room);
+    if (isVisible() && viewport()->width() > 0) {
+        width = KeyColumnWidth(width, ValueNeed(), viewport()->width());
     }
     setColumnWidth(kKeyColumn, width);
+    updateGeometry();
+}
+
+bool TValueListEditor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QTableWidgetItem* cell = itemAt(help->pos());
+        if (cell && cell->toolTip().isEmpty()) {
+            const QFontMetrics metrics(cell->column() == kKeyColumn ? keyFont_ : font());
+            const int padding = cell->column() == kKeyColumn ? kKeyPadding : kValuePadding;
+            if (metrics.horizontalAdvance(cell->text()) + padding > columnWidth(cell->column())) {
+                QToolTip::showText(help->globalPos(), cell->text(), this);
+            } else {
+                QToolTip::hideText();
+            }
+            return true;
+        }
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 void TValueListEditor::FitRows() {

@@ -2,10 +2,15 @@
 #include "services/CTranslationController.h"
 #include "services/TextNumbers.h"
 
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 // The marks of unwritten values: set by the user's edits only, and gone once the edits are
 // written, discarded or the rows filled again.
@@ -102,6 +107,45 @@ TEST_F(FilledEditor, AWrittenEditIsTheBaseOfTheNext) {
     editor_.AcceptEdits();
     Type(0, "0.0");
     EXPECT_TRUE(Marked(0)) << "the value read before the write is gone from the device";
+}
+
+struct ColumnRow {
+    const char* Name;
+    int KeyNeed;
+    int ValueNeed;
+    int Room;
+    int KeyWidth;
+};
+
+TEST(KeyColumnWidth, GivesKeysTheirRoomAndCutsBothAlikeOnlyWhenTooNarrow) {
+    const std::vector<ColumnRow> rows{
+        {"both fit", 120, 80, 300, 120},        {"both fit exactly", 120, 80, 200, 120},
+        {"short by a fifth", 120, 80, 160, 96}, {"long values take their share", 100, 300, 200, 50},
+        {"no room yet", 120, 80, 0, 0},         {"nothing to show", 0, 0, 100, 0},
+    };
+    for (const ColumnRow& row : rows) {
+        EXPECT_EQ(KeyColumnWidth(row.KeyNeed, row.ValueNeed, row.Room), row.KeyWidth) << row.Name;
+    }
+}
+
+TEST(MonitoringList, ShowsLongKeysAndValuesWholeWhenTheRoomAllowsAndTellsThemWhenNot) {
+    TValueListEditor list;
+    list.SetDefaultColumnWidth(90);
+    const QString key = QStringLiteral("Valor do processo (PV)");
+    const QString value = QStringLiteral("0000000000.0 °C");
+    list.AppendRow(key, value);
+    list.resize(list.sizeHint().width(), 120);
+    list.show();
+    const QFontMetrics metrics(list.font());
+    EXPECT_GE(list.columnWidth(0), metrics.horizontalAdvance(key));
+    EXPECT_GE(list.columnWidth(1), metrics.horizontalAdvance(value));
+
+    list.resize(list.sizeHint().width() / 2, 120);
+    const QRect cell = list.visualItemRect(list.item(0, 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), value);
+    QToolTip::hideText();
 }
 
 } // namespace
