@@ -35,9 +35,6 @@ constexpr int kCategoriesWidth = 214;
 // The description's width in a maximised window.
 constexpr int kDescriptionWidthMaximised = 400;
 constexpr int kMonitoringColumnWidth = 90;
-// A screen tree row, and the header and margins of a category panel.
-constexpr int kCategoryRowHeight = 20;
-constexpr int kCategoryPanelFrame = 50;
 constexpr int kTitlePointSize = 12;
 // The deferral of the immediate write of the decimal point.
 constexpr int kImmediateWriteDelayMs = 50;
@@ -91,8 +88,10 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen*
     , chosen_(chosen ? chosen : &ownChoice_) {
     setObjectName(QStringLiteral("TFrameConfiguration"));
 
-    PanelCategories = new TCategoryPanelGroup;
+    PanelCategories = new TCategoryTree;
     PanelCategories->setObjectName(QStringLiteral("PanelCategories"));
+    connect(PanelCategories, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { Guarded([this, node] { OnTreeChange(node); })(); });
     GroupCategories = MakeGroup("GroupCategories", PanelCategories, this);
     GroupCategories->setMinimumWidth(140);
 
@@ -146,68 +145,60 @@ void TFrameConfiguration::BuildCategories(const InterfaceStructure& description)
     ClearCategories();
     GroupCategories->setTitle(
         TranslateText(CConfigurationController::GetCurrentDevice().About.ComercialName));
-    bool firstNode = true;
+    QTreeWidgetItem* first = nullptr;
     for (const Category& category : *description_.categories) {
-        TCategoryPanel* panel =
-            PanelCategories->AddPanel(TranslateText(category.information.expandedName));
-        ConnectTree(panel->Tree);
+        QTreeWidgetItem* categoryNode =
+            PanelCategories->AddCategory(TranslateText(category.information.expandedName));
         const InterfaceScreenList& screens = *category.screens;
         for (std::size_t i = 0; i < screens.size(); ++i) {
-            auto* node = new QTreeWidgetItem(panel->Tree,
-                                             {TranslateText(screens[i].information.expandedName)});
-            node->setData(0, Qt::UserRole, static_cast<int>(nodes_.size()));
+            QTreeWidgetItem* node = PanelCategories->AddScreen(
+                categoryNode, TranslateText(screens[i].information.expandedName),
+                static_cast<int>(nodes_.size()));
             nodes_.push_back({category.screens, i});
-            // The first screen is shown at once but not selected, so that a click on it still
-            // counts as a change of selection.
-            if (firstNode) {
-                firstNode = false;
-                OnTreeChange(node);
+            first = first ? first : node;
+        }
+    }
+    ShowScreenOf(first);
+    MarkShownScreen();
+}
+
+void TFrameConfiguration::MarkShownScreen() {
+    for (int category = 0; category < PanelCategories->topLevelItemCount(); ++category) {
+        QTreeWidgetItem* categoryNode = PanelCategories->topLevelItem(category);
+        for (int screen = 0; screen < categoryNode->childCount(); ++screen) {
+            QTreeWidgetItem* node = categoryNode->child(screen);
+            const auto number =
+                static_cast<std::size_t>(node->data(0, TCategoryTree::ScreenNumberRole).toInt());
+            if (number < nodes_.size() && nodes_[number].Screens == chosen_->Screens &&
+                nodes_[number].Index == chosen_->Index) {
+                PanelCategories->MarkCurrent(node);
+                return;
             }
         }
-        panel->SetExpandedHeight(kCategoryRowHeight * static_cast<int>(screens.size()) +
-                                 kCategoryPanelFrame);
     }
-    PanelCategories->ScrollToTop();
 }
 
 void TFrameConfiguration::ClearCategories() {
-    for (TCategoryPanel* panel : PanelCategories->Panels()) {
-        // The trees live on until the events that may have led here are done; they must not
-        // report changes of a tree that is no longer shown.
-        panel->Tree->disconnect(this);
-    }
-    PanelCategories->ClearPanels();
+    PanelCategories->clear();
     nodes_.clear();
 }
 
-void TFrameConfiguration::ConnectTree(QTreeWidget* tree) {
-    connect(tree, &QTreeWidget::itemClicked, this,
-            [this, tree] { Guarded([this, tree] { OnTreeClick(tree); })(); });
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        Guarded([this, current] {
-            // Qt tells of the new selection only once it is made; nothing reads it before the
-            // pending edits of the old screen are dealt with, so the order stays as it was.
-            OnTreeChanging();
-            OnTreeChange(current);
-        })();
-    });
-}
-
-void TFrameConfiguration::OnTreeClick(QTreeWidget* tree) {
-    OnTreeChange(tree->currentItem());
-}
-
-void TFrameConfiguration::OnTreeChanging() {
-    if (CurrentScreen()) {
-        HandlePendingEdits();
-    }
-}
-
 void TFrameConfiguration::OnTreeChange(QTreeWidgetItem* node) {
+    // Leaving asks about the screen's unwritten edits and deals with them.
+    if (!node || !node->parent() || (CurrentScreen() && !MayLeave())) {
+        // A category is no screen, and a user who stays keeps the screen shown. The mark goes
+        // back once the click or key that moved it is done with it.
+        QTimer::singleShot(0, this, [this] { MarkShownScreen(); });
+        return;
+    }
+    ShowScreenOf(node);
+}
+
+void TFrameConfiguration::ShowScreenOf(QTreeWidgetItem* node) {
     if (!node) {
         return;
     }
-    const int number = node->data(0, Qt::UserRole).toInt();
+    const int number = node->data(0, TCategoryTree::ScreenNumberRole).toInt();
     if (number < 0 || static_cast<std::size_t>(number) >= nodes_.size()) {
         return;
     }

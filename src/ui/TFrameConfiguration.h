@@ -11,9 +11,8 @@
 
 class QGroupBox;
 class QTimer;
-class QTreeWidget;
 class QTreeWidgetItem;
-class TCategoryPanelGroup;
+class TCategoryTree;
 class TValueListEditor;
 
 // The working screen once a device is recognised: the categories and screens of its interface
@@ -37,7 +36,7 @@ public:
     // before the first is chosen.
     const InterfaceScreen* CurrentScreen() const;
 
-    // A panel per category with a tree of its screens; the first screen becomes current.
+    // One tree of the categories and their screens; the first screen becomes current.
     void BuildCategories(const InterfaceStructure& description);
     // Captions from their text numbers, the categories built again, the current screen reloaded.
     void ApplyTexts() override;
@@ -59,8 +58,8 @@ public:
     void SaveConfiguration(const RegisterIdentificationList& registers, bool askFirst = false);
 
     // Event handlers.
-    void OnTreeClick(QTreeWidget* tree);
-    void OnTreeChanging();
+    // A screen node became current: the screen shown is left, unless the user stays with its
+    // unwritten edits, and the node's screen shown.
     void OnTreeChange(QTreeWidgetItem* node);
     void TimerMonitoringTimer();
     // A value of EditorScreen changed; a new decimal point position is written 50 ms later.
@@ -89,7 +88,7 @@ public:
     const RegisterIdentificationList& ShownRegisters() const;
 
     QGroupBox* GroupCategories = nullptr;
-    TCategoryPanelGroup* PanelCategories = nullptr;
+    TCategoryTree* PanelCategories = nullptr;
     QWidget* PanelMonitoring = nullptr;
     QGroupBox* GroupMonitoring = nullptr;
     TValueListEditor* ListMonitoring = nullptr;
@@ -113,7 +112,9 @@ private:
     ScreenWriting::EditedRows EditedRows() const;
     // The screen's share in its writes and saves: its dialogs, log, busy cursor and reload.
     ConfigurationWriteHooks WriteHooks();
-    void ConnectTree(QTreeWidget* tree);
+    void ShowScreenOf(QTreeWidgetItem* node);
+    // The node of the screen shown becomes current again.
+    void MarkShownScreen();
 
     InterfaceStructure description_;
     // What the screen tree nodes stand for, by the number each node carries.
