@@ -67,17 +67,17 @@ QModelIndex TCategoryTree::moveCursor(CursorAction action, Qt::KeyboardModifiers
     if (!next.isValid() || next.parent().isValid()) {
         return next;
     }
+    // A category on the way: the nearest screen past it, else the nearest before it.
     const bool upwards = action == MoveUp || action == MovePrevious || action == MovePageUp;
-    if (upwards) {
-        const QModelIndex above = indexAbove(next);
-        if (above.isValid() && above.parent().isValid()) {
-            return above;
+    const auto screenFrom = [this](QModelIndex index, bool up) {
+        while (index.isValid() && !index.parent().isValid()) {
+            index = up ? indexAbove(index) : indexBelow(index);
         }
+        return index;
+    };
+    QModelIndex screen = screenFrom(next, upwards);
+    if (!screen.isValid()) {
+        screen = screenFrom(next, !upwards);
     }
-    const QModelIndex first = model()->index(0, 0, next);
-    if (first.isValid() && isExpanded(next)) {
-        return first;
-    }
-    // A folded or empty category: the screen shown stays current.
-    return currentIndex();
+    return screen.isValid() ? screen : currentIndex();
 }

@@ -422,9 +422,8 @@ void TFormMain::FeaturesBarButtonOptionsClick() {
         return;
     }
     TFormOptions options(this);
-    if (PromptService::ShowModal(options) == PromptService::Accepted) {
-        ApplyScreenTexts();
-    }
+    PromptService::ShowModal(options);
+    ApplyScreenTexts();
 }
 
 void TFormMain::FeaturesBarButtonAboutClick() {

@@ -140,7 +140,7 @@ const InterfaceScreen* TFrameConfiguration::CurrentScreen() const {
     return &(*chosen_->Screens)[chosen_->Index];
 }
 
-void TFrameConfiguration::BuildCategories(const InterfaceStructure& description) {
+void TFrameConfiguration::BuildCategories(const InterfaceStructure& description, bool keepShown) {
     description_ = description;
     ClearCategories();
     GroupCategories->setTitle(
@@ -158,11 +158,13 @@ void TFrameConfiguration::BuildCategories(const InterfaceStructure& description)
             first = first ? first : node;
         }
     }
-    ShowScreenOf(first);
-    MarkShownScreen();
+    if (!keepShown || !MarkShownScreen()) {
+        ShowScreenOf(first);
+        MarkShownScreen();
+    }
 }
 
-void TFrameConfiguration::MarkShownScreen() {
+bool TFrameConfiguration::MarkShownScreen() {
     for (int category = 0; category < PanelCategories->topLevelItemCount(); ++category) {
         QTreeWidgetItem* categoryNode = PanelCategories->topLevelItem(category);
         for (int screen = 0; screen < categoryNode->childCount(); ++screen) {
@@ -172,10 +174,11 @@ void TFrameConfiguration::MarkShownScreen() {
             if (number < nodes_.size() && nodes_[number].Screens == chosen_->Screens &&
                 nodes_[number].Index == chosen_->Index) {
                 PanelCategories->MarkCurrent(node);
-                return;
+                return true;
             }
         }
     }
+    return false;
 }
 
 void TFrameConfiguration::ClearCategories() {
@@ -288,7 +291,7 @@ void TFrameConfiguration::TimerMonitoringTimer() {
 
 void TFrameConfiguration::ApplyTexts() {
     if (CurrentScreen()) {
-        BuildCategories(description_);
+        BuildCategories(description_, true);
     }
     Registers->ApplyTexts();
     EditorScreen->ClearRows();

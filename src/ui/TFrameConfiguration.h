@@ -36,9 +36,10 @@ public:
     // before the first is chosen.
     const InterfaceScreen* CurrentScreen() const;
 
-    // One tree of the categories and their screens; the first screen becomes current.
-    void BuildCategories(const InterfaceStructure& description);
-    // Captions from their text numbers, the categories built again, the current screen reloaded.
+    // One tree of the categories and their screens; the first screen becomes current, or the
+    // one shown stays when `keepShown` and the description has it.
+    void BuildCategories(const InterfaceStructure& description, bool keepShown = false);
+    // Captions from their text numbers, the categories built again, the screen shown reloaded.
     void ApplyTexts() override;
     // Ends the screen's work: unwritten edits by AUTOWRITE, the configuration file by AUTOSAVE,
     // then the cached values are forgotten.
@@ -113,8 +114,8 @@ private:
     // The screen's share in its writes and saves: its dialogs, log, busy cursor and reload.
     ConfigurationWriteHooks WriteHooks();
     void ShowScreenOf(QTreeWidgetItem* node);
-    // The node of the screen shown becomes current again.
-    void MarkShownScreen();
+    // The node of the screen shown becomes current again; false when no node shows it.
+    bool MarkShownScreen();
 
     InterfaceStructure description_;
     // What the screen tree nodes stand for, by the number each node carries.

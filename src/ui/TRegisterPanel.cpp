@@ -232,7 +232,7 @@ TRegisterPanel::ActionScope::~ActionScope() {
 void TRegisterPanel::ShowAndLog(const QString& text) {
     const bool silenced =
         options_.MessagesMaySilence && !CConfigurationController::GetShowMessages();
-    if (!silenced && !actionMessageShown_) {
+    if (!silenced && (actions_ == 0 || !actionMessageShown_)) {
         actionMessageShown_ = actions_ > 0;
         PromptService::ShowMessage(text, PromptService::MessageIcon::Warning);
     }

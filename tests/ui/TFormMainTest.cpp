@@ -301,8 +301,6 @@ struct LanguageRow {
     QPushButton* TFormOptions::*button;
     int chosen;
     int expected;
-    // Only accepted options touch the screen: a new language builds it again.
-    bool applied;
 };
 
 void PrintTo(const LanguageRow& row, std::ostream* out) {
@@ -327,7 +325,7 @@ TEST_P(OptionsLanguage, CaptionsFollowAndTheScreenAppliesItsTexts) {
     ASSERT_EQ(script.Asked().size(), 1u);
     EXPECT_EQ(script.Asked().front().Kind, PromptKind::Window);
     EXPECT_EQ(CConfigurationController::GetLanguage(), row.expected);
-    EXPECT_EQ(calls_.texts, textsBefore + (row.applied ? 1 : 0));
+    EXPECT_EQ(calls_.texts, textsBefore + 1);
     const TFrameFeatures& bar = Bar();
     const auto text = [&row](int number) { return GetTextInLanguage(number, row.expected); };
     EXPECT_EQ(bar.ButtonStart->text(), text(1));
@@ -342,9 +340,9 @@ TEST_P(OptionsLanguage, CaptionsFollowAndTheScreenAppliesItsTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsLanguage,
-    testing::Values(LanguageRow{"OkToPortuguese", &TFormOptions::ButtonOk, 0, 0, true},
-                    LanguageRow{"OkToGerman", &TFormOptions::ButtonOk, 3, 3, true},
-                    LanguageRow{"CancelKeepsEnglish", &TFormOptions::ButtonCancel, 0, 1, false}),
+    testing::Values(LanguageRow{"OkToPortuguese", &TFormOptions::ButtonOk, 0, 0},
+                    LanguageRow{"OkToGerman", &TFormOptions::ButtonOk, 3, 3},
+                    LanguageRow{"CancelKeepsEnglish", &TFormOptions::ButtonCancel, 0, 1}),
     [](const testing::TestParamInfo<LanguageRow>& row) { return std::string(row.param.name); });
 
 TEST_F(MainWindow, AboutButtonOpensTheAboutDialog) {
@@ -376,7 +374,7 @@ TEST_F(MainWindow, AnEscapingErrorIsShownAndTheProgramGoesOn) {
     InstallRecordingScreen();
     calls_.textsFail = true;
     PromptScript script;
-    script.Answer(Accepted).Answer(Accepted);
+    script.Answer(Refused).Answer(Accepted);
     Bar().ButtonOptions->click();
     ASSERT_EQ(script.Asked().size(), 2u);
     const Prompt& shown = script.Asked()[1];

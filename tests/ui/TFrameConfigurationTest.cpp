@@ -500,7 +500,8 @@ TEST_P(LeavingWithEdits, AsksOnceAndKeepsTheEditWhenTheUserStays) {
     EXPECT_EQ(form_->CurrentFrame() == &frame, row.Stays);
     if (row.Stays) {
         EXPECT_EQ(ValueOf(*frame.EditorScreen, "FILT"), QStringLiteral("2.0 s"));
-        EXPECT_TRUE(frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, "FILT")));
+        EXPECT_TRUE(
+            frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, QStringLiteral("FILT"))));
     }
 }
 
@@ -524,7 +525,8 @@ TEST_F(ConfigurationScreen, OptionsCancelledKeepTheEditMarkedAndTheLog) {
         form_->FeaturesBar()->ButtonOptions->click();
         EXPECT_EQ(script.Asked().size(), 1U) << "the question only, not the options";
     }
-    EXPECT_TRUE(frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, "FILT")));
+    EXPECT_TRUE(
+        frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, QStringLiteral("FILT"))));
 
     PromptScript script;
     script.Answer(TUnwrittenEditsQuestion::ResultDiscard).Answer(Accepted);
