@@ -283,7 +283,8 @@ void TFrameConfiguration::TimerMonitoringTimer() {
             ScreenLoading::MakeEditorRows(shown, ScreenLoading::KeyKind::NameAndMnemonic));
         if (!monitoringFitted_ && ListMonitoring->RowCount() > 0) {
             monitoringFitted_ = true;
-            Registers->FitToContent();
+            // Once the window's layout has given the panel its own width.
+            QTimer::singleShot(0, Registers, &TRegisterPanel::FitToContent);
         }
     } catch (const std::exception&) {
     }

@@ -26,7 +26,7 @@ constexpr int kKeyColumnWidth = 120;
 constexpr int kRegistersWidth = 370;
 constexpr int kDescriptionWidth = 200;
 // The most of the window's width the description takes to show the part under it whole.
-constexpr int kDescriptionShareAtMost = 40;
+constexpr int kDescriptionShareAtMost = 45;
 constexpr int kAboveLogHeight = 400;
 // Room for about eight lines: a transfer's lines with the ones before them.
 constexpr int kLogHeight = 150;
