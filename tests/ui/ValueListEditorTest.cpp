@@ -1,4 +1,5 @@
 #include "ui/ValueListEditor.h"
+#include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
 #include "services/TextNumbers.h"
 
@@ -21,6 +22,9 @@ namespace {
 class FilledEditor : public testing::Test {
 protected:
     void SetUp() override {
+        // The tooltip of an edit names the value it replaces in the user's language.
+        CTranslationController::LoadLanguages();
+        CConfigurationController::SetLanguage(1);
         editor_.AppendRow(QStringLiteral("OFFS"), QStringLiteral("0.0"));
         const int pick = editor_.AppendRow(QStringLiteral("UNIT"), QStringLiteral("bar"));
         editor_.SetRowReadOnly(pick, true);
