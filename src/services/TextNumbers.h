@@ -264,4 +264,10 @@ inline constexpr std::int32_t TrafficTitle = 443;     // "Traffic on the line": 
 inline constexpr std::int32_t TrendTitle = 444;       // "Trend of the monitoring list"
 inline constexpr std::int32_t FramesShown = 445;      // ", shown: ", followed by a number
 
+// Unwritten edits: the marked cells and the question on leaving a screen, under the caption
+// UnwrittenChanges.
+inline constexpr std::int32_t UnwrittenValueTip = 446;        // "Not written to the device yet..."
+inline constexpr std::int32_t UnwrittenChangesQuestion = 447; // "This screen has changes..."
+inline constexpr std::int32_t Discard = 448;                  // "Discard"
+
 } // namespace TextNumber

@@ -1,45 +1,27 @@
 #pragma once
 
-#include <QList>
-#include <QScrollArea>
+#include <QTreeWidget>
 
-class QToolButton;
-class QTreeWidget;
-class QVBoxLayout;
-
-// One category: a header that folds and unfolds the panel, and the tree of its screens below.
-class TCategoryPanel : public QWidget {
+// The categories of an interface description in one tree, each with its screens under it. Only a
+// screen can become current, one at a time, and it stays highlighted while the user works on it;
+// the arrow keys move from screen to screen across the categories.
+class TCategoryTree : public QTreeWidget {
     Q_OBJECT
 
 public:
-    TCategoryPanel(const QString& caption, QWidget* parent = nullptr);
+    // The number a screen node carries, for the one who built the tree.
+    static constexpr int ScreenNumberRole = Qt::UserRole;
 
-    // The panel's height when unfolded, header included.
-    void SetExpandedHeight(int height);
-    void SetCollapsed(bool collapsed);
-    bool IsCollapsed() const;
+    explicit TCategoryTree(QWidget* parent = nullptr);
 
-    QToolButton* Header = nullptr;
-    QTreeWidget* Tree = nullptr;
+    QTreeWidgetItem* AddCategory(const QString& caption);
+    QTreeWidgetItem* AddScreen(QTreeWidgetItem* category, const QString& caption, int number);
+    // The screen node of that caption, in any category; none when there is no such screen.
+    QTreeWidgetItem* FindScreen(const QString& caption) const;
+    // Makes the node current and highlighted without telling anyone: the screen is shown already.
+    void MarkCurrent(QTreeWidgetItem* screen);
 
-private:
-    int expandedHeight_ = 0;
-};
-
-// Category panels stacked from the top in a scroll area that follows its scroll bar as it moves.
-class TCategoryPanelGroup : public QScrollArea {
-    Q_OBJECT
-
-public:
-    explicit TCategoryPanelGroup(QWidget* parent = nullptr);
-
-    TCategoryPanel* AddPanel(const QString& caption);
-    // Removes and destroys every panel.
-    void ClearPanels();
-    const QList<TCategoryPanel*>& Panels() const { return panels_; }
-    void ScrollToTop();
-
-private:
-    QVBoxLayout* column_ = nullptr;
-    QList<TCategoryPanel*> panels_;
+protected:
+    // The keys pass over the categories from screen to screen.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 };

@@ -92,6 +92,9 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::ShowStart() {
+    if (!MayLeaveScreen()) {
+        return;
+    }
     LeaveScreen();
     StopMonitoring(currentFrame_);
     // The start screen has the window to itself.
@@ -111,6 +114,9 @@ void TFormMain::ShowStart() {
 }
 
 void TFormMain::ShowSearch() {
+    if (!MayLeaveScreen()) {
+        return;
+    }
     LeaveScreen();
     if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
         PromptService::ShowMessage(CTranslationController::GetText(TextNumber::NoPortChosen),
@@ -140,6 +146,9 @@ void TFormMain::ShowConnectionParameters() {
 }
 
 void TFormMain::ShowConfiguration() {
+    if (!MayLeaveScreen()) {
+        return;
+    }
     LeaveScreen();
     StopMonitoring(currentFrame_);
     TFrameConfiguration* configuration = InstallConfiguration();
@@ -169,6 +178,9 @@ void TFormMain::RebuildConfiguration() {
 }
 
 std::optional<ChosenConfiguration> TFormMain::LoadBatchConfiguration() {
+    if (!MayLeaveScreen()) {
+        return std::nullopt;
+    }
     LeaveScreen();
     if (CConfigurationController::GetCommunicationSettings().Port.isEmpty()) {
         PromptService::ShowMessage(CTranslationController::GetText(TextNumber::NoPortChosen),
@@ -196,6 +208,9 @@ void TFormMain::ShowBatch() {
 void TFormMain::UpdateFirmware() {
     // The window's content rather than the window, which would disable the firmware window it
     // owns as well.
+    if (!MayLeaveScreen()) {
+        return;
+    }
     PanelFrame->setEnabled(false);
     const auto enable = qScopeGuard([this] { PanelFrame->setEnabled(true); });
     LeaveScreen();
@@ -229,6 +244,10 @@ TFrameConfiguration* TFormMain::InstallConfiguration() {
     configuration->BuildCategories(CDescriptionsController::SelectInterfaceDescription(
         CConfigurationController::GetCurrentDevice()));
     return configuration;
+}
+
+bool TFormMain::MayLeaveScreen() {
+    return !currentFrame_ || currentFrame_->MayLeave();
 }
 
 void TFormMain::LeaveScreen() {
@@ -300,6 +319,12 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    bool mayClose = true;
+    Guarded([this, &mayClose] { mayClose = MayLeaveScreen(); })();
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     Guarded([this] { FormClose(); })();
     event->accept();
 }
@@ -401,6 +426,10 @@ void TFormMain::FeaturesBarButtonBatchClick() {
 }
 
 void TFormMain::FeaturesBarButtonOptionsClick() {
+    // A new language builds the screen again, which would take the edits with it.
+    if (!MayLeaveScreen()) {
+        return;
+    }
     TFormOptions options(this);
     PromptService::ShowModal(options);
     CTranslationController::UseToolkitTranslations();

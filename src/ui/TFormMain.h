@@ -53,6 +53,9 @@ public:
     void SetFirmwareRestartWait(std::chrono::milliseconds wait);
     void SetSearchProgressWait(std::chrono::milliseconds wait);
 
+    // Asked before the screen shown is replaced, covered by the options or the window closes:
+    // false when the user stays with the screen's unwritten edits.
+    bool MayLeaveScreen();
     // Ends the work of the screen shown before it is replaced or the window closes.
     void LeaveScreen();
     // Places `content` under a new feature bar and destroys the screen shown before; the window

@@ -56,11 +56,10 @@ const RegisterIdentificationList* TFrameBatch::BatchRegisters() const {
 
 void TFrameBatch::ApplyTexts() {
     Registers->ApplyTexts();
-    MemoLog->clear();
 }
 
 void TFrameBatch::LeaveScreen() {
-    HandleBatchPendingEdits();
+    HandlePendingEdits();
     CRegistersLogicController::ClearRegisterValues();
 }
 
@@ -83,12 +82,15 @@ void TFrameBatch::WriteBatch() {
                         ScreenHooks());
 }
 
-void TFrameBatch::HandleBatchPendingEdits() {
+void TFrameBatch::HandlePendingEdits() {
     if (!configured_ || Registers->ScreenRegisters().empty()) {
         return;
     }
     HandleUnwrittenEdits([this](bool askFirst) {
-        WritePendingBatchEdits({Configuration(Registers->ScreenRegisters()), askFirst},
-                               ScreenHooks());
+        const ApplyResult result = WritePendingBatchEdits(
+            {Configuration(Registers->ScreenRegisters()), askFirst}, ScreenHooks());
+        return result.Outcome == ApplyOutcome::NothingChanged ||
+               (result.Outcome == ApplyOutcome::Applied &&
+                result.ConfigurationResult == ControllerResult::Done);
     });
 }

@@ -41,7 +41,7 @@ public:
     // The write button: the series of devices, each with its own address and report line.
     void WriteBatch();
     // Unwritten edits, by AUTOWRITE, to the device connected now, without a new address.
-    void HandleBatchPendingEdits();
+    void HandlePendingEdits() override;
 
     // `row` counts from the first row under the titles.
     void EditorSelectCell(TValueListEditor* editor, int column, int row);

@@ -37,9 +37,6 @@ constexpr int kCategoriesWidth = 214;
 // The description's width in a maximised window.
 constexpr int kDescriptionWidthMaximised = 400;
 constexpr int kMonitoringColumnWidth = 90;
-// A screen tree row, and the header and margins of a category panel.
-constexpr int kCategoryRowHeight = 20;
-constexpr int kCategoryPanelFrame = 50;
 constexpr int kTitlePointSize = 12;
 // The deferral of the immediate write of the decimal point.
 constexpr int kImmediateWriteDelayMs = 50;
@@ -93,8 +90,10 @@ TFrameConfiguration::TFrameConfiguration(QWidget* parent, ChosenInterfaceScreen*
     , chosen_(chosen ? chosen : &ownChoice_) {
     setObjectName(QStringLiteral("TFrameConfiguration"));
 
-    PanelCategories = new TCategoryPanelGroup;
+    PanelCategories = new TCategoryTree;
     PanelCategories->setObjectName(QStringLiteral("PanelCategories"));
+    connect(PanelCategories, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { Guarded([this, node] { OnTreeChange(node); })(); });
     GroupCategories = MakeGroup("GroupCategories", PanelCategories, this);
     GroupCategories->setMinimumWidth(140);
 
@@ -153,73 +152,68 @@ const InterfaceScreen* TFrameConfiguration::CurrentScreen() const {
     return &(*chosen_->Screens)[chosen_->Index];
 }
 
-void TFrameConfiguration::BuildCategories(const InterfaceStructure& description) {
+void TFrameConfiguration::BuildCategories(const InterfaceStructure& description, bool keepShown) {
     description_ = description;
     ClearCategories();
     GroupCategories->setTitle(
         TranslateText(CConfigurationController::GetCurrentDevice().About.ComercialName));
-    bool firstNode = true;
+    QTreeWidgetItem* first = nullptr;
     for (const Category& category : *description_.categories) {
-        TCategoryPanel* panel =
-            PanelCategories->AddPanel(TranslateText(category.information.expandedName));
-        ConnectTree(panel->Tree);
+        QTreeWidgetItem* categoryNode =
+            PanelCategories->AddCategory(TranslateText(category.information.expandedName));
         const InterfaceScreenList& screens = *category.screens;
         for (std::size_t i = 0; i < screens.size(); ++i) {
-            auto* node = new QTreeWidgetItem(panel->Tree,
-                                             {TranslateText(screens[i].information.expandedName)});
-            node->setData(0, Qt::UserRole, static_cast<int>(nodes_.size()));
+            QTreeWidgetItem* node = PanelCategories->AddScreen(
+                categoryNode, TranslateText(screens[i].information.expandedName),
+                static_cast<int>(nodes_.size()));
             nodes_.push_back({category.screens, i});
-            // The first screen is shown at once but not selected, so that a click on it still
-            // counts as a change of selection.
-            if (firstNode) {
-                firstNode = false;
-                OnTreeChange(node);
+            first = first ? first : node;
+        }
+    }
+    if (!keepShown || !MarkShownScreen()) {
+        ShowScreenOf(first);
+        MarkShownScreen();
+    }
+}
+
+bool TFrameConfiguration::MarkShownScreen() {
+    for (int category = 0; category < PanelCategories->topLevelItemCount(); ++category) {
+        QTreeWidgetItem* categoryNode = PanelCategories->topLevelItem(category);
+        for (int screen = 0; screen < categoryNode->childCount(); ++screen) {
+            QTreeWidgetItem* node = categoryNode->child(screen);
+            const auto number =
+                static_cast<std::size_t>(node->data(0, TCategoryTree::ScreenNumberRole).toInt());
+            if (number < nodes_.size() && nodes_[number].Screens == chosen_->Screens &&
+                nodes_[number].Index == chosen_->Index) {
+                PanelCategories->MarkCurrent(node);
+                return true;
             }
         }
-        panel->SetExpandedHeight(kCategoryRowHeight * static_cast<int>(screens.size()) +
-                                 kCategoryPanelFrame);
     }
-    PanelCategories->ScrollToTop();
+    return false;
 }
 
 void TFrameConfiguration::ClearCategories() {
-    for (TCategoryPanel* panel : PanelCategories->Panels()) {
-        // The trees live on until the events that may have led here are done; they must not
-        // report changes of a tree that is no longer shown.
-        panel->Tree->disconnect(this);
-    }
-    PanelCategories->ClearPanels();
+    PanelCategories->clear();
     nodes_.clear();
 }
 
-void TFrameConfiguration::ConnectTree(QTreeWidget* tree) {
-    connect(tree, &QTreeWidget::itemClicked, this,
-            [this, tree] { Guarded([this, tree] { OnTreeClick(tree); })(); });
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        Guarded([this, current] {
-            // Qt tells of the new selection only once it is made; nothing reads it before the
-            // pending edits of the old screen are dealt with, so the order stays as it was.
-            OnTreeChanging();
-            OnTreeChange(current);
-        })();
-    });
-}
-
-void TFrameConfiguration::OnTreeClick(QTreeWidget* tree) {
-    OnTreeChange(tree->currentItem());
-}
-
-void TFrameConfiguration::OnTreeChanging() {
-    if (CurrentScreen()) {
-        HandlePendingEdits();
-    }
-}
-
 void TFrameConfiguration::OnTreeChange(QTreeWidgetItem* node) {
+    // Leaving asks about the screen's unwritten edits and deals with them.
+    if (!node || !node->parent() || (CurrentScreen() && !MayLeave())) {
+        // A category is no screen, and a user who stays keeps the screen shown. The mark goes
+        // back once the click or key that moved it is done with it.
+        QTimer::singleShot(0, this, [this] { MarkShownScreen(); });
+        return;
+    }
+    ShowScreenOf(node);
+}
+
+void TFrameConfiguration::ShowScreenOf(QTreeWidgetItem* node) {
     if (!node) {
         return;
     }
-    const int number = node->data(0, Qt::UserRole).toInt();
+    const int number = node->data(0, TCategoryTree::ScreenNumberRole).toInt();
     if (number < 0 || static_cast<std::size_t>(number) >= nodes_.size()) {
         return;
     }
@@ -247,6 +241,8 @@ void TFrameConfiguration::ShowScreenTitle() {
 }
 
 void TFrameConfiguration::LoadScreen(const RegisterIdentificationList& screen) {
+    // A device that does not answer fails every read of the screen; it is told once.
+    const TRegisterPanel::ActionScope action(*Registers);
     // Copied: the list may belong to the screen that a read's events replace.
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const RegisterIdentificationList registers = screen;
@@ -299,13 +295,18 @@ void TFrameConfiguration::TimerMonitoringTimer() {
             ScreenLoading::MakeEditorRows(shown, ScreenLoading::KeyKind::NameAndMnemonic);
         TRegisterPanel::FillEditor(ListMonitoring, rows);
         emit MonitoringRefreshed(shown, rows);
+        if (!monitoringFitted_ && ListMonitoring->RowCount() > 0) {
+            monitoringFitted_ = true;
+            // Once the window's layout has given the panel its own width.
+            QTimer::singleShot(0, Registers, &TRegisterPanel::FitToContent);
+        }
     } catch (const std::exception&) {
     }
 }
 
 void TFrameConfiguration::ApplyTexts() {
     if (CurrentScreen()) {
-        BuildCategories(description_);
+        BuildCategories(description_, true);
     }
     Registers->ApplyTexts();
     EditorScreen->ClearRows();
@@ -321,7 +322,6 @@ void TFrameConfiguration::ApplyTexts() {
                kTitlePointSize, false);
     GroupMonitoring->setTitle(GetText(TextNumber::Monitoring));
     ButtonCompare->setText(GetText(TextNumber::CompareWithFile));
-    MemoLog->clear();
 }
 
 bool TFrameConfiguration::ReportResult(ControllerResult result) {
@@ -412,6 +412,7 @@ void TFrameConfiguration::WriteScreen() {
         return;
     }
     EditorScreen->CommitEdit();
+    const TRegisterPanel::ActionScope action(*Registers);
     // A failure ends the write without a message; the log keeps what it was.
     try {
         const ConfigurationWriteResult result =
@@ -430,8 +431,13 @@ void TFrameConfiguration::HandlePendingEdits() {
     if (!screen || screen->registers->empty()) {
         return;
     }
+    const TRegisterPanel::ActionScope action(*Registers);
     HandleUnwrittenEdits([this, screen](bool askFirst) {
-        WritePendingEdits({EditedRows(), *screen->registers, askFirst}, WriteHooks());
+        const ConfigurationWriteOutcome outcome =
+            WritePendingEdits({EditedRows(), *screen->registers, askFirst}, WriteHooks());
+        // A value typed otherwise than the device's own ("5" for "5.0") changes nothing.
+        return outcome == ConfigurationWriteOutcome::Written ||
+               outcome == ConfigurationWriteOutcome::NothingChanged;
     });
 }
 
@@ -454,6 +460,7 @@ void TFrameConfiguration::SaveOnLeave() {
 
 void TFrameConfiguration::SaveConfiguration(const RegisterIdentificationList& registers,
                                             bool askFirst) {
+    const TRegisterPanel::ActionScope action(*Registers);
     const ConfigurationSaveResult result = SaveDeviceConfiguration(
         {CConfigurationController::GetCurrentDevice().Identification, registers, {}, askFirst},
         WriteHooks());
@@ -482,6 +489,7 @@ void TFrameConfiguration::Timer1Timer() {
         return;
     }
     if (const InterfaceScreen* screen = CurrentScreen()) {
+        const TRegisterPanel::ActionScope action(*Registers);
         const RegisterIdentificationList registers = *screen->registers;
         for (const RegisterIdentification& entry : registers) {
             if (entry.uniqueIdentifier != ScreenWriting::DecimalPointRegister) {

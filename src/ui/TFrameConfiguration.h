@@ -15,9 +15,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 class QTimer;
-class QTreeWidget;
 class QTreeWidgetItem;
-class TCategoryPanelGroup;
+class TCategoryTree;
 class TValueListEditor;
 
 // The working screen once a device is recognised: the categories and screens of its interface
@@ -41,9 +40,10 @@ public:
     // before the first is chosen.
     const InterfaceScreen* CurrentScreen() const;
 
-    // A panel per category with a tree of its screens; the first screen becomes current.
-    void BuildCategories(const InterfaceStructure& description);
-    // Captions from their text numbers, the categories built again, the current screen reloaded.
+    // One tree of the categories and their screens; the first screen becomes current, or the
+    // one shown stays when `keepShown` and the description has it.
+    void BuildCategories(const InterfaceStructure& description, bool keepShown = false);
+    // Captions from their text numbers, the categories built again, the screen shown reloaded.
     void ApplyTexts() override;
     // Ends the screen's work: unwritten edits by AUTOWRITE, the configuration file by AUTOSAVE,
     // then the cached values are forgotten.
@@ -55,7 +55,7 @@ public:
     // screen written; a new decimal point position has the whole screen built again.
     void WriteScreen();
     // Unwritten edits of the current screen, by the AUTOWRITE setting.
-    void HandlePendingEdits();
+    void HandlePendingEdits() override;
     // The configuration file, by the AUTOSAVE setting.
     void SaveOnLeave();
     // Reads every register of the list from the device and saves them to a file the user names,
@@ -63,8 +63,8 @@ public:
     void SaveConfiguration(const RegisterIdentificationList& registers, bool askFirst = false);
 
     // Event handlers.
-    void OnTreeClick(QTreeWidget* tree);
-    void OnTreeChanging();
+    // A screen node became current: the screen shown is left, unless the user stays with its
+    // unwritten edits, and the node's screen shown.
     void OnTreeChange(QTreeWidgetItem* node);
     void TimerMonitoringTimer();
     // A value of EditorScreen changed; a new decimal point position is written 50 ms later.
@@ -93,7 +93,7 @@ public:
     const RegisterIdentificationList& ShownRegisters() const;
 
     QGroupBox* GroupCategories = nullptr;
-    TCategoryPanelGroup* PanelCategories = nullptr;
+    TCategoryTree* PanelCategories = nullptr;
     // Under the categories: the device's values beside a saved configuration's.
     QPushButton* ButtonCompare = nullptr;
     QWidget* PanelMonitoring = nullptr;
@@ -122,7 +122,9 @@ private:
     ScreenWriting::EditedRows EditedRows() const;
     // The screen's share in its writes and saves: its dialogs, log, busy cursor and reload.
     ConfigurationWriteHooks WriteHooks();
-    void ConnectTree(QTreeWidget* tree);
+    void ShowScreenOf(QTreeWidgetItem* node);
+    // The node of the screen shown becomes current again; false when no node shows it.
+    bool MarkShownScreen();
 
     InterfaceStructure description_;
     // What the screen tree nodes stand for, by the number each node carries.
@@ -134,4 +136,6 @@ private:
     ChosenInterfaceScreen ownChoice_;
     ChosenInterfaceScreen* chosen_;
     int transfers_ = 0;
+    // The panels are sized again once the monitoring list first shows its rows.
+    bool monitoringFitted_ = false;
 };

@@ -13,6 +13,9 @@ public:
     // Sets every caption from its text number. Called when the screen is shown and again after
     // the options dialog closes.
     virtual void ApplyTexts() = 0;
+    // Whether the user lets the screen go, asked before anything replaces it, covers it or
+    // closes the window; false keeps the screen as it is.
+    virtual bool MayLeave() { return true; }
     // Ends the screen's work before the main window replaces it or closes.
     virtual void LeaveScreen() {}
     // Appends one log line; a screen without a log drops it.

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -26,8 +27,11 @@ constexpr int kKeyPointSize = 12;
 constexpr int kKeyColumnWidth = 120;
 constexpr int kRegistersWidth = 370;
 constexpr int kDescriptionWidth = 200;
+// The most of the window's width the description takes to show the part under it whole.
+constexpr int kDescriptionShareAtMost = 45;
 constexpr int kAboveLogHeight = 400;
-constexpr int kLogHeight = 100;
+// Room for about eight lines: a transfer's lines with the ones before them.
+constexpr int kLogHeight = 150;
 // The heights of the related registers and of the part under the description, normal and
 // maximised.
 constexpr int kLowerPartHeight = 100;
@@ -141,6 +145,7 @@ TRegisterPanel::TRegisterPanel(const Options& options, QWidget* parent)
         SplitterMain->setSizes({kRegistersWidth, kDescriptionWidth});
     }
     setSizes({kAboveLogHeight, kLogHeight});
+    FollowLogWhileAtItsEnd();
 
     for (TValueListEditor* editor : {EditorScreen, EditorRelated}) {
         const auto select = [this, editor](int row, int column) {
@@ -241,11 +246,38 @@ bool TRegisterPanel::ReportResult(ControllerResult result) {
     return true;
 }
 
+TRegisterPanel::ActionScope::ActionScope(TRegisterPanel& panel)
+    : panel_(panel) {
+    if (panel_.actions_++ == 0) {
+        panel_.actionMessageShown_ = false;
+    }
+}
+
+TRegisterPanel::ActionScope::~ActionScope() {
+    --panel_.actions_;
+}
+
 void TRegisterPanel::ShowAndLog(const QString& text) {
-    if (!options_.MessagesMaySilence || CConfigurationController::GetShowMessages()) {
+    const bool silenced =
+        options_.MessagesMaySilence && !CConfigurationController::GetShowMessages();
+    if (!silenced && (actions_ == 0 || !actionMessageShown_)) {
+        actionMessageShown_ = actions_ > 0;
         PromptService::ShowMessage(text, PromptService::MessageIcon::Warning);
     }
     CLogController::WriteLog(text);
+}
+
+void TRegisterPanel::FollowLogWhileAtItsEnd() {
+    QScrollBar* bar = MemoLog->verticalScrollBar();
+    // Only the user's own scrolling decides; a log that grows or a splitter that moves keeps
+    // the end in view when it was.
+    connect(bar, &QAbstractSlider::actionTriggered, this,
+            [this, bar] { followLog_ = bar->sliderPosition() >= bar->maximum(); });
+    connect(bar, &QAbstractSlider::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followLog_) {
+            bar->setValue(maximum);
+        }
+    });
 }
 
 void TRegisterPanel::AddLogLine(const QString& text) {
@@ -253,6 +285,10 @@ void TRegisterPanel::AddLogLine(const QString& text) {
     MemoLog->appendPlainText(text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text);
     // Painting goes on during a long transfer, but no click starts a second one inside it.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TRegisterPanel::FitToContent() {
+    ApplyWindowLayout(maximisedLayout_);
 }
 
 void TRegisterPanel::ScreenShown() {
@@ -270,7 +306,12 @@ void TRegisterPanel::ApplyWindowLayout(bool maximised) {
     }
     const int lowerPart = maximised ? kLowerPartHeightMaximised : kLowerPartHeight;
     SizeLastPart(SplitterRegisters, lowerPart);
-    const int description = maximised ? options_.DescriptionWidthMaximised : kDescriptionWidth;
+    int description = maximised ? options_.DescriptionWidthMaximised : kDescriptionWidth;
+    if (options_.UnderDescription) {
+        // The part under the description shows whole where the window leaves it the room.
+        description = qMax(description, qMin(options_.UnderDescription->sizeHint().width(),
+                                             width() * kDescriptionShareAtMost / 100));
+    }
     if (options_.Leading) {
         // The leading part keeps the width it has once the panel has been shown.
         SizeLastPart(SplitterMain, description,

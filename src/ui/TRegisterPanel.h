@@ -37,6 +37,19 @@ public:
 
     explicit TRegisterPanel(const Options& options, QWidget* parent = nullptr);
 
+    // One action of the user's, however many transfers it makes: only its first failure shows a
+    // message, the others go to the log. Scopes may nest; the outermost is the action.
+    class ActionScope {
+    public:
+        explicit ActionScope(TRegisterPanel& panel);
+        ActionScope(const ActionScope&) = delete;
+        ActionScope& operator=(const ActionScope&) = delete;
+        ~ActionScope();
+
+    private:
+        TRegisterPanel& panel_;
+    };
+
     // Fills the editor with the rows, and remembers the registers behind them for their
     // descriptions.
     void ShowScreenRegisters(const RegisterIdentificationList& registers,
@@ -64,10 +77,14 @@ public:
     // Shows and logs the message of a failed transfer; true when there was one.
     bool ReportResult(ControllerResult result);
     void ShowAndLog(const QString& text);
+    // The log follows its new lines while its end is in view; a user who scrolled up keeps the
+    // lines being read.
     void AddLogLine(const QString& text);
 
     // Sizes the parts for a maximised or a normal window, once the panel has sizes of its own.
     void ApplyWindowLayout(bool maximised);
+    // The sizes again, once the parts hold what they show.
+    void FitToContent();
     // The parts take their sizes when the screen is first shown; the user's sizes stay after.
     void ScreenShown();
 
@@ -90,7 +107,12 @@ public:
     QSplitter* SplitterDescription = nullptr;
 
 private:
+    void FollowLogWhileAtItsEnd();
+
     Options options_;
+    int actions_ = 0;
+    bool actionMessageShown_ = false;
+    bool followLog_ = true;
     RegisterIdentificationList screen_;
     RegisterIdentificationList related_;
     QString describedRegister_;

@@ -3,9 +3,11 @@
 #include "screens/ScreenWriting.h"
 #include "services/CConfigurationController.h"
 #include "services/CLogController.h"
+#include "ui/UnwrittenEditsQuestion.h"
 #include "ui/ValueListEditor.h"
 #include "ui/WindowPrompts.h"
 
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 void TRegisterScreen::InstallRegisterPanel(const TRegisterPanel::Options& options) {
@@ -34,14 +36,43 @@ WorkflowHooks TRegisterScreen::ScreenHooks() {
     return hooks;
 }
 
-void TRegisterScreen::HandleUnwrittenEdits(const std::function<void(bool askFirst)>& write) {
+bool TRegisterScreen::MayLeave() {
+    EditorScreen->CommitEdit();
+    if (!EditorScreen->HasEditedRows()) {
+        return true;
+    }
+    if (ScreenWriting::DecidePendingEdits(CConfigurationController::GetAutoWrite()) !=
+        ScreenWriting::PendingEditsAction::Write) {
+        switch (AskAboutUnwrittenEdits()) {
+        case UnwrittenEditsAnswer::Stay:
+            return false;
+        case UnwrittenEditsAnswer::Discard:
+            EditorScreen->DiscardEdits();
+            return true;
+        case UnwrittenEditsAnswer::Write:
+            break;
+        }
+    }
+    writeChosen_ = true;
+    const auto chosen = qScopeGuard([this] { writeChosen_ = false; });
+    HandlePendingEdits();
+    return !EditorScreen->HasEditedRows();
+}
+
+void TRegisterScreen::HandleUnwrittenEdits(const std::function<bool(bool askFirst)>& write) {
+    EditorScreen->CommitEdit();
+    if (!EditorScreen->HasEditedRows()) {
+        return;
+    }
     const ScreenWriting::PendingEditsAction action =
-        ScreenWriting::DecidePendingEdits(CConfigurationController::GetAutoWrite());
+        writeChosen_ ? ScreenWriting::PendingEditsAction::Write
+                     : ScreenWriting::DecidePendingEdits(CConfigurationController::GetAutoWrite());
     if (action == ScreenWriting::PendingEditsAction::Drop) {
         return;
     }
-    EditorScreen->CommitEdit();
-    write(action == ScreenWriting::PendingEditsAction::Ask);
+    if (write(action == ScreenWriting::PendingEditsAction::Ask)) {
+        EditorScreen->AcceptEdits();
+    }
 }
 
 void TRegisterScreen::AddLogLine(const QString& text) {

@@ -21,6 +21,9 @@ class TRegisterScreen : public TFrameScreen {
 public:
     using TFrameScreen::TFrameScreen;
 
+    // Unwritten edits are written by AUTOWRITE, else the user is asked whether to write them,
+    // discard them or stay; a write that fails stays too, with the edits.
+    bool MayLeave() override;
     void AddLogLine(const QString& text) override;
     void ApplyWindowLayout(bool maximised) override;
 
@@ -45,10 +48,17 @@ protected:
     void InstallRegisterPanel(const TRegisterPanel::Options& options);
     // The program's dialogs, the panel's messages and the log.
     WorkflowHooks ScreenHooks();
-    // The unwritten edits of EditorScreen by AUTOWRITE: nothing when they are dropped, else the
-    // edit in progress ends and `write` is called, told whether the user is asked first.
-    void HandleUnwrittenEdits(const std::function<void(bool askFirst)>& write);
+    // The unwritten edits of EditorScreen by AUTOWRITE, or as the user chose on leaving: nothing
+    // when there are none or they are dropped, else the edit in progress ends and `write` is
+    // called, told whether the user is asked first; it tells whether the edits were written.
+    void HandleUnwrittenEdits(const std::function<bool(bool askFirst)>& write);
+    // The screen's unwritten edits through HandleUnwrittenEdits.
+    virtual void HandlePendingEdits() = 0;
 
     // The panels take their sizes once the screen has its own.
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Set while the user's answer on leaving, not AUTOWRITE, has the edits written.
+    bool writeChosen_ = false;
 };

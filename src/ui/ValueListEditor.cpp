@@ -1,24 +1,32 @@
 #include "ui/ValueListEditor.h"
 
+#include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/Artwork.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
 constexpr int kPickListRole = Qt::UserRole + 1;
 constexpr int kReadOnlyRole = Qt::UserRole + 2;
+// The value a row was filled with, against which an edit is told apart.
+constexpr int kFilledValueRole = Qt::UserRole + 3;
+// A light amber behind unwritten values: it stands out on white and keeps dark text legible.
+constexpr QRgb kEditedBackground = 0xFFFFF1C2;
 
 constexpr int kKeyColumn = 0;
 constexpr int kValueColumn = 1;
 // Room around a key: its text starts 2 pixels in and must not touch the column's edge.
 constexpr int kKeyPadding = 16;
-// The share of the width that keys may take from the values.
-constexpr double kWidestKeyShare = 0.55;
+// Room around a value: its text's margins and the arrow of a pick list.
+constexpr int kValuePadding = 16;
 constexpr int kArrowSize = 8;
 // Editing starts as soon as a value cell becomes current, as well as on the usual gestures.
 constexpr QAbstractItemView::EditTriggers kEditTriggers =
@@ -95,6 +103,13 @@ public:
 
 } // namespace
 
+int KeyColumnWidth(int keyNeed, int valueNeed, int room) {
+    if (keyNeed + valueNeed <= room || keyNeed + valueNeed <= 0) {
+        return keyNeed;
+    }
+    return static_cast<int>(static_cast<qint64>(qMax(room, 0)) * keyNeed / (keyNeed + valueNeed));
+}
+
 TValueListEditor::TValueListEditor(QWidget* parent)
     : QTableWidget(0, 2, parent) {
     keyFont_ = font();
@@ -115,6 +130,7 @@ TValueListEditor::TValueListEditor(QWidget* parent)
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_ && item->column() == kValueColumn) {
+            MarkEdit(item);
             emit ValueEdited(item->row());
         }
     });
@@ -163,6 +179,7 @@ void TValueListEditor::ClearRows() {
     setRowCount(0);
     filling_ = false;
     widestKey_ = 0;
+    widestValue_ = 0;
     FitKeyColumn();
 }
 
@@ -174,11 +191,14 @@ int TValueListEditor::AppendRow(const QString& key, const QString& value) {
     keyItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     keyItem->setFont(keyFont_);
     setItem(row, kKeyColumn, keyItem);
-    setItem(row, kValueColumn, new QTableWidgetItem(value));
+    auto* valueItem = new QTableWidgetItem(value);
+    valueItem->setData(kFilledValueRole, value);
+    setItem(row, kValueColumn, valueItem);
     UpdateValueItem(row);
     filling_ = false;
 
     widestKey_ = qMax(widestKey_, QFontMetrics(keyFont_).horizontalAdvance(key));
+    widestValue_ = qMax(widestValue_, fontMetrics().horizontalAdvance(value));
     FitKeyColumn();
     return row;
 }
@@ -232,6 +252,59 @@ void TValueListEditor::CommitEdit() {
     }
 }
 
+bool TValueListEditor::IsRowEdited(int row) const {
+    const QTableWidgetItem* value = item(row, kValueColumn);
+    return value && value->text() != value->data(kFilledValueRole).toString();
+}
+
+bool TValueListEditor::HasEditedRows() const {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsRowEdited(row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TValueListEditor::DiscardEdits() {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsRowEdited(row)) {
+            // Taking back the filled value is no edit for those who listen to edits.
+            QTableWidgetItem* value = item(row, kValueColumn);
+            filling_ = true;
+            value->setText(value->data(kFilledValueRole).toString());
+            filling_ = false;
+            MarkEdit(value);
+        }
+    }
+}
+
+void TValueListEditor::AcceptEdits() {
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsRowEdited(row)) {
+            QTableWidgetItem* value = item(row, kValueColumn);
+            filling_ = true;
+            value->setData(kFilledValueRole, value->text());
+            filling_ = false;
+            MarkEdit(value);
+        }
+    }
+}
+
+void TValueListEditor::MarkEdit(QTableWidgetItem* value) {
+    const bool edited = IsRowEdited(value->row());
+    QFont font = value->font();
+    font.setBold(edited);
+    // The marks are changes of the item too; they must not count as edits.
+    filling_ = true;
+    value->setFont(font);
+    value->setBackground(edited ? QBrush(QColor(kEditedBackground)) : QBrush());
+    value->setToolTip(edited ? CTranslationController::GetText(TextNumber::UnwrittenValueTip)
+                                   .arg(value->data(kFilledValueRole).toString())
+                             : QString());
+    filling_ = false;
+}
+
 void TValueListEditor::UpdateValueItem(int row) {
     QTableWidgetItem* value = item(row, kValueColumn);
     if (!value) {
@@ -253,14 +326,45 @@ void TValueListEditor::resizeEvent(QResizeEvent* event) {
     FitKeyColumn();
 }
 
+int TValueListEditor::KeyNeed() const {
+    return qMax(defaultColumnWidth_, widestKey_ + kKeyPadding);
+}
+
+int TValueListEditor::ValueNeed() const {
+    return widestValue_ + kValuePadding;
+}
+
+QSize TValueListEditor::sizeHint() const {
+    const QSize table = QTableWidget::sizeHint();
+    return {qMax(table.width(), KeyNeed() + ValueNeed() + 2 * frameWidth()), table.height()};
+}
+
 void TValueListEditor::FitKeyColumn() {
-    int width = qMax(defaultColumnWidth_, widestKey_ + kKeyPadding);
-    const int room = static_cast<int>(viewport()->width() * kWidestKeyShare);
+    int width = KeyNeed();
     // Before the editor is laid out its width says nothing.
-    if (isVisible() && room > 0) {
-        width = qMin(width, room);
+    if (isVisible() && viewport()->width() > 0) {
+        width = KeyColumnWidth(width, ValueNeed(), viewport()->width());
     }
     setColumnWidth(kKeyColumn, width);
+    updateGeometry();
+}
+
+bool TValueListEditor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QTableWidgetItem* cell = itemAt(help->pos());
+        if (cell && cell->toolTip().isEmpty()) {
+            const QFontMetrics metrics(cell->column() == kKeyColumn ? keyFont_ : font());
+            const int padding = cell->column() == kKeyColumn ? kKeyPadding : kValuePadding;
+            if (metrics.horizontalAdvance(cell->text()) + padding > columnWidth(cell->column())) {
+                QToolTip::showText(help->globalPos(), cell->text(), this);
+            } else {
+                QToolTip::hideText();
+            }
+            return true;
+        }
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 void TValueListEditor::FitRows() {

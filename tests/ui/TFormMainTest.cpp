@@ -29,6 +29,8 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,9 @@ struct ScreenCalls {
     QStringList lines;
     bool canWrite = false;
     bool textsFail = false;
+    // Whether the screen lets itself be left, and how often it was asked.
+    bool mayLeave = true;
+    int leaveAsked = 0;
 };
 
 class RecordingScreen : public TFrameScreen {
@@ -57,6 +62,10 @@ public:
         if (calls_.textsFail) {
             throw std::runtime_error("the screen failed");
         }
+    }
+    bool MayLeave() override {
+        ++calls_.leaveAsked;
+        return calls_.mayLeave;
     }
     void LeaveScreen() override { ++calls_.left; }
     void AddLogLine(const QString& line) override { calls_.lines.append(line); }
@@ -374,6 +383,30 @@ TEST_F(MainWindow, AnEscapingErrorIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(shown.Text, QStringLiteral("the screen failed"));
     Bar().ButtonStart->click();
     EXPECT_NE(form_->StartFrame(), nullptr);
+}
+
+// Every way off the screen asks it once; a screen that keeps the user changes nothing.
+TEST_F(MainWindow, AScreenThatStaysIsNeitherLeftNorCovered) {
+    const std::vector<std::pair<const char*, std::function<void(TFormMain&)>>> ways{
+        {"start", [](TFormMain& form) { form.FeaturesBar()->ButtonStart->click(); }},
+        {"search", [](TFormMain& form) { form.FeaturesBar()->ButtonSearch->click(); }},
+        {"options", [](TFormMain& form) { form.FeaturesBar()->ButtonOptions->click(); }},
+        {"closing", [](TFormMain& form) { form.close(); }},
+    };
+    SetPort(QStringLiteral("COM3"));
+    const RecordingScreen* screen = InstallRecordingScreen();
+    calls_.mayLeave = false;
+    for (const auto& [name, leave] : ways) {
+        const int asked = calls_.leaveAsked;
+        const int texts = calls_.texts;
+        PromptScript script;
+        leave(*form_);
+        EXPECT_EQ(calls_.leaveAsked, asked + 1) << name;
+        EXPECT_EQ(calls_.left, 0) << name;
+        EXPECT_EQ(calls_.texts, texts) << name;
+        EXPECT_EQ(form_->CurrentFrame(), screen) << name;
+        EXPECT_TRUE(form_->isVisible()) << name;
+    }
 }
 
 TEST_F(MainWindow, MaximisingAndRestoringChangeTheLayout) {

@@ -16,6 +16,7 @@
 #include "ui/TFormMain.h"
 #include "ui/TFrameFeatures.h"
 #include "ui/TFrameStart.h"
+#include "ui/UnwrittenEditsQuestion.h"
 #include "ui/ValueListEditor.h"
 
 #include <QCoreApplication>
@@ -218,7 +219,7 @@ TEST_F(BatchScreen, OpensWithTheWritableRegistersOfTheFileAndReadsNothing) {
     batch.ApplyTexts();
     EXPECT_EQ(static_cast<std::size_t>(batch.EditorScreen->RowCount()), offered.size())
         << "the rows stay";
-    EXPECT_TRUE(batch.MemoLog->toPlainText().isEmpty());
+    EXPECT_EQ(batch.MemoLog->toPlainText(), QStringLiteral("a line")) << "and so does the log";
 }
 
 TEST_F(BatchScreen, ShowsBesideThemWhatTheirRulesReadWhenTheFileLacksIt) {
@@ -476,6 +477,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchPassword,
                              return std::string(row.param.Name);
                          });
 
+constexpr int kWrite = TUnwrittenEditsQuestion::ResultWrite;
+constexpr int kDiscard = TUnwrittenEditsQuestion::ResultDiscard;
+
 struct LeaveRow {
     const char* Name;
     std::int32_t AutoWrite;
@@ -505,7 +509,9 @@ TEST_P(BatchLeaving, WritesChangedValuesToTheConnectedDeviceByAutoWrite) {
         }
         form_->ShowStart();
         if (!row.Answers.empty()) {
-            ExpectAsked(script, {{PromptKind::Dialog, GetText(5), GetText(63), {}}});
+            ExpectAsked(
+                script,
+                {{PromptKind::Window, {}, GetText(TextNumber::UnwrittenChangesQuestion), {}}});
         }
     }
     EXPECT_EQ(CRegistersLogicController::GetRegisterValue(QStringLiteral("HR_FILT")),
@@ -524,9 +530,9 @@ TEST_P(BatchLeaving, WritesChangedValuesToTheConnectedDeviceByAutoWrite) {
 INSTANTIATE_TEST_SUITE_P(Table, BatchLeaving,
                          testing::Values(LeaveRow{"WriteChanged", 0, true, {}, true},
                                          LeaveRow{"WriteUnchanged", 0, false, {}, false},
-                                         LeaveRow{"Drop", 1, true, {}, false},
-                                         LeaveRow{"AskYes", 2, true, {Accepted}, true},
-                                         LeaveRow{"AskNo", 2, true, {Refused}, false},
+                                         LeaveRow{"DropAsksFirst", 1, true, {kDiscard}, false},
+                                         LeaveRow{"AskWrite", 2, true, {kWrite}, true},
+                                         LeaveRow{"AskDiscard", 2, true, {kDiscard}, false},
                                          LeaveRow{"AskUnchanged", 2, false, {}, false}),
                          [](const testing::TestParamInfo<LeaveRow>& row) {
                              return std::string(row.param.Name);

@@ -10,9 +10,11 @@
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
+#include "services/TextNumbers.h"
 #include "ui/CategoryPanels.h"
 #include "ui/TFormMain.h"
 #include "ui/TFrameFeatures.h"
+#include "ui/UnwrittenEditsQuestion.h"
 #include "ui/ValueListEditor.h"
 
 #include <QCoreApplication>
@@ -138,15 +140,12 @@ protected:
 
     // A click on the screen's node in its category's tree.
     static void Choose(TFrameConfiguration& frame, const char* baseName) {
-        const QString text = TranslateText(QString::fromUtf8(baseName));
-        for (TCategoryPanel* panel : frame.PanelCategories->Panels()) {
-            const QList<QTreeWidgetItem*> found = panel->Tree->findItems(text, Qt::MatchExactly);
-            if (!found.isEmpty()) {
-                panel->Tree->setCurrentItem(found.front());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no screen " << baseName;
+        QTreeWidgetItem* node =
+            frame.PanelCategories->FindScreen(TranslateText(QString::fromUtf8(baseName)));
+        ASSERT_NE(node, nullptr) << "no screen " << baseName;
+        frame.PanelCategories->setCurrentItem(node);
+        // A screen kept by the user takes its mark back once the click is done.
+        QCoreApplication::processEvents();
     }
 
     std::uint16_t Held(const char* uniqueIdentifier) const {
@@ -187,13 +186,15 @@ TEST_F(ConfigurationScreen, OpensOnTheFirstScreenWithItsValuesAsShown) {
 
     EXPECT_EQ(frame.GroupCategories->title(),
               TranslateText(QStringLiteral("Indicador de processo NX48")));
-    ASSERT_EQ(frame.PanelCategories->Panels().size(), 8);
-    EXPECT_EQ(frame.PanelCategories->Panels().front()->maximumHeight(), 20 * 1 + 50);
-    for (const TCategoryPanel* panel : frame.PanelCategories->Panels()) {
-        if (panel->Header->text() == TranslateText(QStringLiteral("Alarmes"))) {
-            EXPECT_EQ(panel->maximumHeight(), 20 * 4 + 50) << "four alarm screens";
-        }
-    }
+    const TCategoryTree& tree = *frame.PanelCategories;
+    ASSERT_EQ(tree.topLevelItemCount(), 8) << "one tree for every category";
+    EXPECT_EQ(tree.topLevelItem(0)->childCount(), 1);
+    const QList<QTreeWidgetItem*> alarms =
+        tree.findItems(TranslateText(QStringLiteral("Alarmes")), Qt::MatchExactly);
+    ASSERT_EQ(alarms.size(), 1);
+    EXPECT_EQ(alarms.front()->childCount(), 4) << "four alarm screens";
+    ASSERT_EQ(tree.selectedItems().size(), 1) << "one screen marked current";
+    EXPECT_EQ(tree.selectedItems().front(), tree.topLevelItem(0)->child(0));
     EXPECT_EQ(frame.GroupScreenRegisters->title(), GetText(9));
     EXPECT_EQ(frame.EditorScreen->horizontalHeaderItem(0)->text(), GetText(10));
     EXPECT_EQ(frame.GroupMonitoring->title(), GetText(62));
@@ -413,6 +414,7 @@ struct PendingRow {
     std::int32_t AutoWrite;
     std::vector<int> Answers;
     bool Written;
+    bool Stays;
 };
 
 void PrintTo(const PendingRow& row, std::ostream* out) {
@@ -421,7 +423,7 @@ void PrintTo(const PendingRow& row, std::ostream* out) {
 
 class PendingEdits : public ConfigurationScreen, public testing::WithParamInterface<PendingRow> {};
 
-TEST_P(PendingEdits, FollowAutoWriteWhenTheScreenIsLeft) {
+TEST_P(PendingEdits, AreAskedAboutOnceWhenAnotherScreenIsChosen) {
     const PendingRow& row = GetParam();
     CConfigurationController::SetAutoWrite(row.AutoWrite);
     TFrameConfiguration& frame = Open();
@@ -436,22 +438,109 @@ TEST_P(PendingEdits, FollowAutoWriteWhenTheScreenIsLeft) {
     EXPECT_EQ(Held("HR_FILT"), row.Written ? 20 : 10);
     ASSERT_EQ(script.Asked().size(), row.Answers.size());
     for (const Prompt& prompt : script.Asked()) {
-        EXPECT_EQ(prompt.Kind, PromptKind::Dialog);
-        EXPECT_EQ(prompt.Caption, GetText(5));
-        EXPECT_EQ(prompt.Text, GetText(63));
-        EXPECT_EQ(prompt.DialogButtons, TDialog::Buttons::YesNo);
+        EXPECT_EQ(prompt.Kind, PromptKind::Window);
+        EXPECT_EQ(prompt.Text, GetText(TextNumber::UnwrittenChangesQuestion));
     }
-    EXPECT_EQ(frame.CurrentScreen()->information.uniqueIdentifier, QStringLiteral("SCR_SCALE"));
+    const QString shown = row.Stays ? TranslateText(QStringLiteral("Indicação"))
+                                    : TranslateText(QStringLiteral("Escala"));
+    ASSERT_EQ(frame.PanelCategories->selectedItems().size(), 1);
+    EXPECT_EQ(frame.PanelCategories->selectedItems().front()->text(0), shown);
+    EXPECT_EQ(frame.CurrentScreen()->information.uniqueIdentifier == QStringLiteral("SCR_SCALE"),
+              !row.Stays);
+    if (row.Stays) {
+        EXPECT_EQ(ValueOf(*frame.EditorScreen, "FILT"), QStringLiteral("2.0 s"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , PendingEdits,
-    testing::Values(PendingRow{"WrittenWithAutoWrite0", 0, {}, true},
-                    PendingRow{"DroppedWithAutoWrite1", 1, {}, false},
-                    PendingRow{"WrittenWhenTheUserAgrees", 2, {Accepted}, true},
-                    PendingRow{"DroppedWhenTheUserRefuses", 2, {Refused}, false},
-                    PendingRow{"DroppedWithAnotherSetting", 3, {}, false}),
+    testing::Values(
+        PendingRow{"WrittenWithAutoWrite0", 0, {}, true, false},
+        PendingRow{"DiscardedWhenTheUserDiscards",
+                   1,
+                   {TUnwrittenEditsQuestion::ResultDiscard},
+                   false,
+                   false},
+        PendingRow{
+            "WrittenWhenTheUserWrites", 2, {TUnwrittenEditsQuestion::ResultWrite}, true, false},
+        PendingRow{"KeptWhenTheUserStays", 2, {Refused}, false, true},
+        PendingRow{
+            "AskedWithAnotherSetting", 3, {TUnwrittenEditsQuestion::ResultDiscard}, false, false}),
     [](const testing::TestParamInfo<PendingRow>& shown) { return std::string(shown.param.Name); });
+
+struct LeaveRow {
+    const char* Name;
+    std::int32_t AutoWrite;
+    // The answer to the question on leaving; none when it is not asked.
+    std::optional<int> Answer;
+    bool Stays;
+    bool Written;
+};
+
+void PrintTo(const LeaveRow& row, std::ostream* out) {
+    *out << row.Name;
+}
+
+class LeavingWithEdits : public ConfigurationScreen,
+                         public testing::WithParamInterface<LeaveRow> {};
+
+TEST_P(LeavingWithEdits, AsksOnceAndKeepsTheEditWhenTheUserStays) {
+    const LeaveRow& row = GetParam();
+    CConfigurationController::SetAutoWrite(row.AutoWrite);
+    TFrameConfiguration& frame = Open();
+    Choose(frame, "Indicação");
+    Edit(*frame.EditorScreen, "FILT", QStringLiteral("2.0 s"));
+    PromptScript script;
+    if (row.Answer) {
+        script.Answer(*row.Answer);
+    }
+    form_->FeaturesBar()->ButtonStart->click();
+
+    ASSERT_EQ(script.Asked().size(), row.Answer ? 1U : 0U);
+    if (row.Answer) {
+        EXPECT_EQ(script.Asked().front().Kind, PromptKind::Window);
+        EXPECT_EQ(script.Asked().front().Text, GetText(TextNumber::UnwrittenChangesQuestion));
+    }
+    EXPECT_EQ(Held("HR_FILT"), row.Written ? 20 : 10);
+    EXPECT_EQ(form_->CurrentFrame() == &frame, row.Stays);
+    if (row.Stays) {
+        EXPECT_EQ(ValueOf(*frame.EditorScreen, "FILT"), QStringLiteral("2.0 s"));
+        EXPECT_TRUE(
+            frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, QStringLiteral("FILT"))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LeavingWithEdits,
+    testing::Values(
+        LeaveRow{"CancelStaysWithTheEdit", 1, Refused, true, false},
+        LeaveRow{"DiscardLeavesUnwritten", 1, TUnwrittenEditsQuestion::ResultDiscard, false, false},
+        LeaveRow{"WriteLeavesWritten", 2, TUnwrittenEditsQuestion::ResultWrite, false, true},
+        LeaveRow{"AutoWriteAsksNothing", 0, std::nullopt, false, true}),
+    [](const testing::TestParamInfo<LeaveRow>& shown) { return std::string(shown.param.Name); });
+
+TEST_F(ConfigurationScreen, OptionsCancelledKeepTheEditMarkedAndTheLog) {
+    TFrameConfiguration& frame = Open();
+    Choose(frame, "Indicação");
+    frame.AddLogLine(QStringLiteral("a line before the options"));
+    Edit(*frame.EditorScreen, "FILT", QStringLiteral("2.0 s"));
+    {
+        PromptScript script;
+        script.Answer(Refused);
+        form_->FeaturesBar()->ButtonOptions->click();
+        EXPECT_EQ(script.Asked().size(), 1U) << "the question only, not the options";
+    }
+    EXPECT_TRUE(
+        frame.EditorScreen->IsRowEdited(RowOf(*frame.EditorScreen, QStringLiteral("FILT"))));
+
+    PromptScript script;
+    script.Answer(TUnwrittenEditsQuestion::ResultDiscard).Answer(Accepted);
+    form_->FeaturesBar()->ButtonOptions->click();
+    ASSERT_EQ(script.Asked().size(), 2U);
+    EXPECT_EQ(ValueOf(*frame.EditorScreen, "FILT"), QStringLiteral("1.0 s"));
+    EXPECT_FALSE(frame.EditorScreen->HasEditedRows());
+    EXPECT_TRUE(frame.MemoLog->toPlainText().contains(QStringLiteral("a line before the options")));
+}
 
 struct SaveRow {
     const char* Name;
@@ -617,7 +706,7 @@ struct FailureRow {
     std::int32_t TextNumber;
 };
 
-TEST_F(ConfigurationScreen, ReadFailuresShowTheMessageOfTheirCode) {
+TEST_F(ConfigurationScreen, ReadFailuresShowTheMessageOfTheirCodeOncePerAction) {
     const std::vector<FailureRow> rows{
         {"a port that does not open", "/no-such-folder/ttyNONE", 1, 64},
         {"a device that does not answer", "", 9, 67},
@@ -633,12 +722,13 @@ TEST_F(ConfigurationScreen, ReadFailuresShowTheMessageOfTheirCode) {
         CConfigurationController::SetCommunicationSettings(settings);
         CRegistersLogicController::ClearRegisterValues();
         PromptScript script;
-        script.Answer(Accepted).Answer(Accepted);
+        script.Answer(Accepted);
         frame.LoadScreen(screen);
-        ASSERT_EQ(script.Asked().size(), 2U) << row.Name << ": the dependencies, then the screen";
-        for (const Prompt& prompt : script.Asked()) {
-            EXPECT_EQ(prompt.Text, GetText(row.TextNumber)) << row.Name;
-        }
+        ASSERT_EQ(script.Asked().size(), 1U) << row.Name << ": the dependencies' and the screen's";
+        EXPECT_EQ(script.Asked().front().Text, GetText(row.TextNumber)) << row.Name;
+        EXPECT_EQ(frame.MemoLog->toPlainText().count(GetText(row.TextNumber)), 2)
+            << row.Name << ": both failures logged";
+        frame.MemoLog->clear();
         EXPECT_EQ(ValueOf(*frame.EditorScreen, "DVID"), QString()) << row.Name;
         Serve();
     }

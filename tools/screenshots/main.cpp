@@ -122,12 +122,8 @@ private:
 void ChooseScreen(TFrameConfiguration& configuration, const QString& screen,
                   const QString& mnemonic) {
     const QString text = CTranslationController::TranslateText(screen);
-    for (TCategoryPanel* panel : configuration.PanelCategories->Panels()) {
-        const QList<QTreeWidgetItem*> found = panel->Tree->findItems(text, Qt::MatchExactly);
-        if (!found.isEmpty()) {
-            configuration.PanelCategories->ensureWidgetVisible(panel);
-            panel->Tree->setCurrentItem(found.front());
-        }
+    if (QTreeWidgetItem* node = configuration.PanelCategories->FindScreen(text)) {
+        configuration.PanelCategories->setCurrentItem(node);
     }
     TValueListEditor& editor = *configuration.EditorScreen;
     for (int row = 0; row < editor.RowCount(); ++row) {
