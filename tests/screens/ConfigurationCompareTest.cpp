@@ -257,7 +257,8 @@ TEST_F(CompareWithTheDevice, AValueRefusedByTheWriteChecksIsNeitherSentNorVerifi
     EXPECT_EQ(result.Outcome, ConfigurationWriteOutcome::ValueRefused);
     EXPECT_EQ(result.Verified, std::vector<bool>{false});
     ASSERT_EQ(reports.size(), 1U);
-    EXPECT_TRUE(reports[0].contains(QStringLiteral("HR_OFFS")));
+    // Named as the user sees it: its name and mnemonic.
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("(OFFS)")));
 }
 
 TEST_F(CompareWithTheDevice, AFailedReadIsReportedAndComparesNothing) {

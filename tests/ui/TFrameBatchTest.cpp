@@ -313,7 +313,7 @@ TEST_F(BatchScreen, AReportThatCannotBeWrittenIsToldBeforeTheFirstDevice) {
     const QString inner = folder_.filePath(QStringLiteral("inner"));
     ASSERT_TRUE(QDir().mkpath(inner));
     path_ = inner + QStringLiteral("/nx48.cfg");
-    SaveConfiguration(path_, kSaved);
+    SaveConfiguration(path_, kSampleChanges);
     Open();
     ASSERT_TRUE(QDir(inner).removeRecursively());
     const int frames = Frames();
