@@ -108,7 +108,8 @@ long double IntegerDivide(long double x, long double y) {
     if (divisor == -1 && dividend == std::numeric_limits<std::int64_t>::min()) {
         Fault(ArithmeticFaultReason::IntegerOverflow);
     }
-    return static_cast<long double>(dividend / divisor);
+    const std::int64_t quotient = dividend / divisor;
+    return static_cast<long double>(quotient);
 }
 
 long double Power(long double x, long double y) {
