@@ -7,6 +7,7 @@
 #include "SimControl.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -241,8 +242,9 @@ void FirmUpdSelectDevice(uint16_t vendorId, uint16_t productId, uint16_t bootloa
     Trace(state, "FirmUpdSelectDevice(0x%04X, 0x%04X, 0x%04X)", unsigned{vendorId},
           unsigned{productId}, unsigned{bootloaderId});
     state.selected = false;
-    for (uint16_t id = 1; id <= state.models.size(); ++id) {
-        if (state.models[id - 1] == state.imageModel && BootloaderId(state, id) == bootloaderId) {
+    for (std::size_t index = 0; index < state.models.size(); ++index) {
+        const auto id = static_cast<uint16_t>(index + 1);
+        if (state.models[index] == state.imageModel && BootloaderId(state, id) == bootloaderId) {
             state.selected = vendorId == kBootloaderVendorId && productId == kBootloaderProductId;
         }
     }

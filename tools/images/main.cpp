@@ -263,6 +263,7 @@ QList<QRgb> Palette(const QImage& picture) {
         }
     }
     std::vector<Bucket> common;
+    common.reserve(buckets.size());
     for (const auto& [key, bucket] : buckets) {
         common.push_back(bucket);
     }

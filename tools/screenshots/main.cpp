@@ -375,7 +375,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: pandrel-screenshots OUTPUT_FOLDER [pt|en|es|de...]\n");
         return 1;
     }
-    const QString output = arguments.front();
+    const QString& output = arguments.front();
     QStringList tags = arguments.mid(1);
     if (tags.isEmpty()) {
         tags = kLanguageTags;
