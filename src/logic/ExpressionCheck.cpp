@@ -20,18 +20,7 @@ bool IsName(const QString& text) {
 // Every run of identifier characters that is a register becomes a variable, as the evaluation
 // binds them; the value is immaterial to the parse.
 void BindRegisters(TbcParser& parser, const QString& expression, const QSet<QString>& registers) {
-    const QString upper = ParserText::AsciiUpper(expression);
-    qsizetype position = 0;
-    while (position < upper.size()) {
-        if (!ParserText::IsIdentifierChar(upper[position])) {
-            ++position;
-            continue;
-        }
-        const qsizetype start = position;
-        while (position < upper.size() && ParserText::IsIdentifierChar(upper[position])) {
-            ++position;
-        }
-        const QString name = upper.sliced(start, position - start);
+    for (const QString& name : ParserText::IdentifierRuns(expression)) {
         if (registers.contains(name)) {
             parser.CreateVar(name, 1);
         }

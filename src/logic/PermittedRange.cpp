@@ -35,33 +35,14 @@ bool IsClosing(QChar c) {
     return c == u')' || c == u']' || c == u'}';
 }
 
-// The names the expression reads, upper-cased as the evaluator sees them.
-QStringList NamesIn(const QString& expression) {
-    const QString upper = ParserText::AsciiUpper(expression);
-    QStringList names;
-    qsizetype position = 0;
-    while (position < upper.size()) {
-        if (!ParserText::IsIdentifierChar(upper[position])) {
-            ++position;
-            continue;
-        }
-        const qsizetype start = position;
-        while (position < upper.size() && ParserText::IsIdentifierChar(upper[position])) {
-            ++position;
-        }
-        names.append(upper.sliced(start, position - start));
-    }
-    return names;
-}
-
 bool ReadsValue(const QString& expression) {
-    return NamesIn(expression).contains(kValueName);
+    return ParserText::IdentifierRuns(expression).contains(kValueName);
 }
 
 // A bound computed from a register that was never read would be computed from NoValue.
 void RequireKnownValues(const QString& expression) {
     const RegisterIndex& index = CurrentRegisterIndex();
-    for (const QString& name : NamesIn(expression)) {
+    for (const QString& name : ParserText::IdentifierRuns(expression)) {
         const auto found = index.VariableRegisters.constFind(name);
         if (found != index.VariableRegisters.cend() && GetRegisterValue(found.value()) == NoValue) {
             throw Unreducible{Kind::ValuesUnknown};

@@ -96,6 +96,24 @@ bool IsIdentifierChar(QChar c) {
     return (c >= u'A' && c <= u'Z') || c == u'_' || IsDigit(c);
 }
 
+QStringList IdentifierRuns(QStringView expression) {
+    const QString upper = AsciiUpper(expression);
+    QStringList runs;
+    qsizetype position = 0;
+    while (position < upper.size()) {
+        if (!IsIdentifierChar(upper[position])) {
+            ++position;
+            continue;
+        }
+        const qsizetype start = position;
+        while (position < upper.size() && IsIdentifierChar(upper[position])) {
+            ++position;
+        }
+        runs.append(upper.sliced(start, position - start));
+    }
+    return runs;
+}
+
 bool IsIdentifier(QStringView text) {
     if (text.isEmpty() || IsDigit(text[0])) {
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -18,6 +19,10 @@ QString AsciiUpper(QStringView text);
 bool IsIdentifierChar(QChar c);
 // Starts with A-Z or "_", continues with identifier characters; not empty.
 bool IsIdentifier(QStringView text);
+
+// Every run of identifier characters in the upper-cased expression, in order: the names it may
+// read (and its number literals' digit runs, which no register is called).
+QStringList IdentifierRuns(QStringView expression);
 
 // Without spaces and control characters (anything up to U+0020) at both ends.
 QStringView Trimmed(QStringView text);

@@ -3,6 +3,7 @@
 #include "screens/CsvText.h"
 #include "services/CTranslationController.h"
 #include "services/TextNumbers.h"
+#include "ui/PanelButton.h"
 #include "ui/PromptService.h"
 #include "ui/TrafficTableModel.h"
 
@@ -28,14 +29,6 @@ using CTranslationController::GetText;
 
 namespace {
 
-QToolButton* MakeButton(QWidget* parent, const char* name, bool checkable = false) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCheckable(checkable);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
 // The filter's choices: everything, the problems, then each verdict alone.
 TrafficRows::VerdictFilter FilterAt(int index) {
     if (index <= 0) {
@@ -60,10 +53,10 @@ TPanelTraffic::TPanelTraffic(QWidget* parent, std::size_t capacity)
 
     ComboFilter = new QComboBox(this);
     ComboFilter->setObjectName(QStringLiteral("ComboFilter"));
-    ButtonPause = MakeButton(this, "ButtonPause", true);
-    ButtonClear = MakeButton(this, "ButtonClear");
-    ButtonCopy = MakeButton(this, "ButtonCopy");
-    ButtonSaveCsv = MakeButton(this, "ButtonSaveCsv");
+    ButtonPause = MakePanelButton(this, "ButtonPause", true);
+    ButtonClear = MakePanelButton(this, "ButtonClear");
+    ButtonCopy = MakePanelButton(this, "ButtonCopy");
+    ButtonSaveCsv = MakePanelButton(this, "ButtonSaveCsv");
     LabelCount = new QLabel(this);
     LabelCount->setObjectName(QStringLiteral("LabelCount"));
 

@@ -2,6 +2,7 @@
 
 #include "services/CTranslationController.h"
 #include "services/TextNumbers.h"
+#include "ui/PanelButton.h"
 #include "ui/PromptService.h"
 
 #include <QChart>
@@ -34,14 +35,6 @@ constexpr qint64 kWindowsMs[] = {60'000, 600'000, TPanelTrend::kKeptMs};
 constexpr QRgb kPenColours[] = {0xFF0072B2, 0xFFD55E00, 0xFF009E73, 0xFFCC79A7,
                                 0xFF56B4E9, 0xFFE69F00, 0xFF000000, 0xFF7F7F7F};
 
-QToolButton* MakeButton(QWidget* parent, const char* name, bool checkable = false) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setCheckable(checkable);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
 bool WriteFile(const QString& path, const std::function<bool(QSaveFile&)>& write) {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && write(file) && file.commit();
@@ -60,9 +53,9 @@ TPanelTrend::TPanelTrend(QWidget* parent)
     LabelWindow = new QLabel(this);
     ComboWindow = new QComboBox(this);
     ComboWindow->setObjectName(QStringLiteral("ComboWindow"));
-    ButtonPause = MakeButton(this, "ButtonPause", true);
-    ButtonSaveCsv = MakeButton(this, "ButtonSaveCsv");
-    ButtonSavePng = MakeButton(this, "ButtonSavePng");
+    ButtonPause = MakePanelButton(this, "ButtonPause", true);
+    ButtonSaveCsv = MakePanelButton(this, "ButtonSaveCsv");
+    ButtonSavePng = MakePanelButton(this, "ButtonSavePng");
 
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignBottom);
