@@ -1,8 +1,8 @@
 #include "ui/TDialogCompare.h"
 #include "PromptScript.h"
+#include "SampleConfiguration.h"
 #include "SampleDevice.h"
 #include "comm/CCommunicationController.h"
-#include "descriptions/CDescriptionsController.h"
 #include "logic/RegisterValueCache.h"
 #include "logic/ValueRepresentation.h"
 #include "screens/ConfigurationFile.h"
@@ -63,11 +63,7 @@ protected:
         CConfigurationController::SetAutoWrite(1);
         CConfigurationController::SetAutoSave(2);
         UseLine(device_.Simulator().PortPath());
-        for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
-            if (device->Identification.DeviceIdentifier == 0x0301) {
-                CConfigurationController::SetCurrentDevice(*device);
-            }
-        }
+        MakeSampleCurrent();
         CConfigurationController::SetPassword(QStringLiteral("1234"));
     }
 

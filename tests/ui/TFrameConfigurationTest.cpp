@@ -2,6 +2,7 @@
 #include "../firmware/TextPrinting.h"
 #include "PromptScript.h"
 #include "QuickMainWindow.h"
+#include "SampleConfiguration.h"
 #include "SampleDevice.h"
 #include "descriptions/CDescriptionsController.h"
 #include "logic/RegisterValueCache.h"
@@ -102,11 +103,7 @@ protected:
         CConfigurationController::SetAutoWrite(1);
         CConfigurationController::SetAutoSave(2);
         Serve();
-        for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
-            if (device->Identification.DeviceIdentifier == 0x0301) {
-                CConfigurationController::SetCurrentDevice(*device);
-            }
-        }
+        MakeSampleCurrent();
         ASSERT_EQ(CConfigurationController::GetCurrentDevice().About.ProductName,
                   QStringLiteral("NX48"));
     }

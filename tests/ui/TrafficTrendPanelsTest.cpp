@@ -1,7 +1,7 @@
 #include "PromptScript.h"
+#include "SampleConfiguration.h"
 #include "SampleDevice.h"
 #include "comm/FrameTrace.h"
-#include "descriptions/CDescriptionsController.h"
 #include "services/ApplicationFolders.h"
 #include "services/CConfigurationController.h"
 #include "services/CTranslationController.h"
@@ -67,11 +67,7 @@ protected:
         CConfigurationController::SetAutoWrite(1);
         CConfigurationController::SetAutoSave(2);
         device_ = std::make_unique<SampleDevice>();
-        for (const DevicePtr& device : CDescriptionsController::GetCatalogueDevices()) {
-            if (device->Identification.DeviceIdentifier == 0x0301) {
-                CConfigurationController::SetCurrentDevice(*device);
-            }
-        }
+        MakeSampleCurrent();
         traffic_ = form_->findChild<TPanelTraffic*>();
         trend_ = form_->findChild<TPanelTrend*>();
         ASSERT_NE(traffic_, nullptr);
